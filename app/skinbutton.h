@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPixmap>
+
+// A push button drawn only from pictures named after its caption: caption + "U" (up),
+// "D" (pressed), "F" (focused) and "X" (disabled). The caption itself is never drawn.
+class CSkinButton final : public QAbstractButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CSkinButton)
+
+public:
+    enum class EFace { Up, Down, Focus, Disabled };
+
+    explicit CSkinButton(const QString& caption, QWidget* parent = nullptr);
+
+    // Loads the four pictures for the current caption and resizes the button to the "U"
+    // picture, keeping its top-left corner. Returns false when the "U" picture is missing; the
+    // button then keeps its size, paints nothing and still clicks.
+    bool AutoLoad();
+    // Gives the button a new caption and loads that caption's pictures.
+    void Reskin(const QString& caption);
+
+    QString Caption() const { return text(); }
+    bool HasFace(EFace face) const { return !m_faces[static_cast<int>(face)].isNull(); }
+    // The face the button paints in its present state.
+    EFace CurrentFace() const;
+
+    // Pressed shows "D", else focused "F", else disabled "X", else "U"; a state whose picture
+    // is missing falls through to the next rule.
+    static EFace ChooseFace(bool bPressed, bool bFocused, bool bDisabled, bool bHasDown,
+                            bool bHasFocus, bool bHasDisabled);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_faces[4];
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// The text after the path's last separator ("/"); the whole path when it has none, and empty
+// when the path ends with a separator.
+std::string TitleFromPath(const std::string& path);
+// Upper-cases the ASCII letters a to z; every other byte stays as it is.
+std::string UpperCaseAscii(std::string text);
+// True when "MP3" occurs anywhere in the (already upper-cased) text.
+bool ContainsMp3(const std::string& upperText);
+// The window caption for a song: the text without its last four characters (the ".mp3"),
+// then " - The Tavoro Jukebox". A text shorter than four characters leaves nothing before the
+// suffix.
+std::string SongCaption(const std::string& titleOrPath);

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Makes the bundled demo folder: a few short tunes synthesised by the project's own asset
+# generator and encoded to MP3 with GStreamer. Does nothing when the folder is already filled.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+folder=$1
+mkdir -p "$folder"
+if ls "$folder"/*.mp3 >/dev/null 2>&1; then
+    exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$root/build/tools/tavoro-assetgen" --demo-songs "$work"
+for wav in "$work"/*.wav; do
+    name=$(basename "$wav" .wav)
+    gst-launch-1.0 -q filesrc location="$wav" ! wavparse ! audioconvert ! audioresample \
+        ! lamemp3enc target=bitrate bitrate=128 ! id3v2mux ! filesink location="$folder/$name.mp3"
+done
+cp "$root/resources/readme.txt" "$folder/readme.txt" 2>/dev/null || true
