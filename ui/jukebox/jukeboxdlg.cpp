@@ -1,0 +1,455 @@
+#include "ui/jukebox/jukeboxdlg.h"
+
+#include "app/appstate.h"
+#include "app/dialogcolours.h"
+#include "app/dialogunits.h"
+#include "app/resourcelookup.h"
+#include "app/settingsstore.h"
+#include "app/skinbutton.h"
+#include "library/folderscan.h"
+#include "library/playlistfile.h"
+#include "library/songlist.h"
+#include "library/songpaths.h"
+#include "playback/engine.h"
+#include "playback/isoundplayer.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QThread>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace {
+const char* const kJukeboxTitle = "The Tavoro Jukebox";
+const QString kSave = QStringLiteral("Save");
+const QString kWindow = QStringLiteral("Window");
+
+QString FromBytes(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+std::string ToBytes(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
+}
+} // namespace
+
+CJukeboxDlg::CJukeboxDlg(CAppState& app, CSettingsStore& settings, CSongList& songs,
+                         IPlaybackEngine& engine, ISoundPlayer& sounds,
+                         CJukeboxDlgWindows windows, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_app(app), m_settings(settings), m_songs(songs), m_engine(engine), m_sounds(sounds),
+      m_windows(std::move(windows))
+{
+    m_controller = std::make_unique<CJukeboxController>(songs, engine, sounds,
+                                                        static_cast<IJukeboxView&>(*this));
+    setWindowIcon(LoadIconResource(128));
+    CreateControls();
+    ConnectControls();
+    OnInitDialog();
+}
+
+CJukeboxDlg::~CJukeboxDlg()
+{
+    ShutDownPlayback();
+}
+
+void CJukeboxDlg::CreateControls()
+{
+    // Template 102 in "Comic Sans MS" 8 pt, created in template order (the tab order).
+    const CDialogFont font = kComicSansMs8;
+    setFixedSize(DluToPxX(font, 187), DluToPxY(font, 165));
+    setAcceptDrops(true);
+
+    auto makeButton = [this, font](const char* caption, int x, int y, int w, int h) {
+        auto* button = new CSkinButton(QString::fromLatin1(caption), this);
+        button->setGeometry(DluRect(font, x, y, w, h));
+        return button;
+    };
+    m_btnTurnOn = makeButton("TurnOn", 107, 5, 73, 20);
+    m_btnPlayNext = makeButton("PlayNext", 107, 79, 73, 20);
+    m_btnWebLink = makeButton("WebLink", 107, 153, 62, 11);
+
+    m_picture = new QLabel(this);
+    m_picture->setGeometry(DluRect(font, 0, 0, 97, 165));
+    m_picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_picture->setLineWidth(2);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->setPixmap(LoadBitmapResource(247));
+    m_picture->setFocusPolicy(Qt::NoFocus);
+
+    m_btnPlayList = makeButton("PlayList", 107, 42, 73, 20);
+    m_btnAbout = makeButton("About", 107, 116, 73, 20);
+}
+
+void CJukeboxDlg::ConnectControls()
+{
+    connect(m_btnTurnOn, &QAbstractButton::clicked, this, [this] { m_controller->OnTurnOnOff(); });
+    connect(m_btnPlayNext, &QAbstractButton::clicked, this, [this] { m_controller->OnPlayNext(); });
+    connect(m_btnPlayList, &QAbstractButton::clicked, this, &CJukeboxDlg::OnPlayList);
+    connect(m_btnAbout, &QAbstractButton::clicked, this, &CJukeboxDlg::OnAboutButton);
+    connect(m_btnWebLink, &QAbstractButton::clicked, this, &CJukeboxDlg::OnWebLink);
+}
+
+void CJukeboxDlg::OnInitDialog()
+{
+    for (CSkinButton* button : {m_btnPlayList, m_btnAbout, m_btnPlayNext, m_btnTurnOn, m_btnWebLink})
+        button->AutoLoad();
+    SetGraphNotifyWindow(this);
+    LoadDancerBitmaps();
+    g_bPowerOn = 0;
+    ReadSettings();
+    m_dancer.m_nFrameCountdown = 300;
+    m_dancer.m_nFrameInterval = 300;
+
+    // A position beyond the screen's width or height moves to 0 on that axis only; negative or
+    // partly hidden positions stay as stored.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        if (m_nXPos > screen->geometry().width())
+            m_nXPos = 0;
+        if (m_nYPos > screen->geometry().height())
+            m_nYPos = 0;
+    }
+    PlaceWindow();
+
+    m_btnTurnOn->setToolTip(QStringLiteral("Start and Stop playing a song"));
+    m_btnPlayNext->setToolTip(QStringLiteral("Play next song"));
+    m_btnPlayList->setToolTip(QStringLiteral("View your play list"));
+    m_btnAbout->setToolTip(QStringLiteral("About this program"));
+    m_btnWebLink->setToolTip(QStringLiteral("Click here to visit The Tavoro Web Site"));
+
+    g_nCurrentSong = 0;
+    m_dancer.m_nFrame = 1;
+    ScanFolderForSongs();
+    setWindowTitle(QString::fromLatin1(kJukeboxTitle));
+    m_nTimerId = startTimer(CDancerAnimation::kTickMilliseconds);
+    ShowDancerFrame();
+    if (m_app.HasPlayListFile())
+        LoadStartupPlayList();
+    m_controller->UpdateButtonStates();
+    ApplyDialogColours(this);
+    m_btnTurnOn->setFocus();
+}
+
+void CJukeboxDlg::LoadDancerBitmaps()
+{
+    for (int male = 0; male < 2; ++male)
+        for (int k = 0; k < CDancerAnimation::kPicturesPerSet; ++k)
+            m_dancerBitmaps[male][k] = LoadBitmapResource(CDancerAnimation::PictureName(male, k));
+}
+
+QPixmap CJukeboxDlg::DancerPicture(bool bMale, int k) const
+{
+    if (k < 0 || k >= CDancerAnimation::kPicturesPerSet)
+        return QPixmap();
+    return m_dancerBitmaps[bMale ? 1 : 0][k];
+}
+
+void CJukeboxDlg::ReadSettings()
+{
+    m_bMale = m_settings.GetProfileInt(kSave, QStringLiteral("IsMale"), 0) == 1;
+    m_nXPos = m_settings.GetProfileInt(kWindow, QStringLiteral("XPos"), 100);
+    m_nYPos = m_settings.GetProfileInt(kWindow, QStringLiteral("YPos"), 100);
+    m_nLastCleanTime = m_settings.GetProfileInt(kSave, QStringLiteral("LastCleanTime"), 0);
+    m_nLastPlayTime = m_settings.GetProfileInt(kSave, QStringLiteral("LastPlayTime"), 0);
+    m_app.m_szPlayListFile = ToBytes(
+        m_settings.GetProfileString(kSave, QStringLiteral("PlayListFileName"), QStringLiteral("*")));
+    m_bAlwaysOnTop = m_settings.GetProfileInt(kWindow, QStringLiteral("AlwaysOnTop"), 0) != 0;
+}
+
+void CJukeboxDlg::PlaceWindow()
+{
+    // Changing the stay-on-top hint re-creates the native window; put it back where it was.
+    const bool bWasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_bAlwaysOnTop);
+    move(m_nXPos, m_nYPos);
+    if (bWasVisible)
+        show();
+}
+
+void CJukeboxDlg::ScanFolderForSongs()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (!error)
+        ::ScanFolderForSongs(folder.string(), m_songs);
+}
+
+void CJukeboxDlg::LoadStartupPlayList()
+{
+    m_sounds.PlaySound("Click");
+    // A remembered file that cannot be read leaves the songs of the folder scan in place.
+    ReplaceSongListFromFile(m_app.m_szPlayListFile, m_songs);
+}
+
+void CJukeboxDlg::OnTimer()
+{
+    m_controller->AdvanceIfSongEnded();
+    DecreaseCountdown(m_nLastCleanTime);
+    DecreaseCountdown(m_nLastPlayTime);
+    m_dancer.Step();
+    ShowDancerFrame();
+}
+
+void CJukeboxDlg::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_nTimerId)
+        OnTimer();
+    else
+        QDialog::timerEvent(event);
+}
+
+bool CJukeboxDlg::event(QEvent* event)
+{
+    if (event->type() == kGraphNotifyEventType) {
+        const auto* notice = static_cast<CGraphNotifyEvent*>(event);
+        OnGraphNotify(WM_GRAPHNOTIFY, 0, static_cast<std::uintptr_t>(notice->Serial()));
+    }
+    return QDialog::event(event);
+}
+
+void CJukeboxDlg::OnSysCommand(int nCommand)
+{
+    if (nCommand == kCmdMaximize) {
+        showNormal();
+        return;
+    }
+    switch (nCommand & ~0xF) {
+    case kCmdAbout:
+        if (m_windows.runAboutBox)
+            m_windows.runAboutBox();
+        break;
+    case kCmdAlwaysOnTop:
+        ToggleAlwaysOnTop();
+        break;
+    case kCmdPowerOff:
+        m_controller->ClearPowerFlag();
+        break;
+    case kCmdLanguage:
+        if (m_windows.runLanguagePicker)
+            m_windows.runLanguagePicker();
+        break;
+    case kCmdChangeDancer:
+        // The next tick shows the other set.
+        m_bMale = !m_bMale;
+        break;
+    default:
+        break;
+    }
+}
+
+void CJukeboxDlg::ToggleAlwaysOnTop()
+{
+    m_nXPos = pos().x();
+    m_nYPos = pos().y();
+    m_bAlwaysOnTop = !m_bAlwaysOnTop;
+    PlaceWindow();
+}
+
+void CJukeboxDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Window managers do not let a program extend the window menu, so the same items are
+    // offered here.
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("About this program"), this, [this] { OnSysCommand(kCmdAbout); });
+    QAction* onTop = menu.addAction(QStringLiteral("Always on top"), this,
+                                    [this] { OnSysCommand(kCmdAlwaysOnTop); });
+    onTop->setCheckable(true);
+    onTop->setChecked(m_bAlwaysOnTop);
+    menu.addAction(QStringLiteral("Change Dancer"), this,
+                   [this] { OnSysCommand(kCmdChangeDancer); });
+    menu.exec(event->globalPos());
+}
+
+void CJukeboxDlg::changeEvent(QEvent* event)
+{
+    // The window has a fixed size: a maximize asked for by the window manager is undone.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        OnSysCommand(kCmdMaximize);
+    QDialog::changeEvent(event);
+}
+
+void CJukeboxDlg::OnClose()
+{
+    if (m_app.HasPlayListFile())
+        m_settings.WriteProfileString(kSave, QStringLiteral("PlayListFileName"),
+                                      FromBytes(m_app.m_szPlayListFile));
+    m_settings.WriteProfileInt(kSave, QStringLiteral("IsMale"), m_bMale ? 1 : 0);
+    m_settings.WriteProfileInt(kSave, QStringLiteral("LastCleanTime"), m_nLastCleanTime);
+    m_settings.WriteProfileInt(kSave, QStringLiteral("LastPlayTime"), m_nLastPlayTime);
+    m_nXPos = pos().x();
+    m_nYPos = pos().y();
+    m_settings.WriteProfileInt(kWindow, QStringLiteral("XPos"), m_nXPos);
+    m_settings.WriteProfileInt(kWindow, QStringLiteral("YPos"), m_nYPos);
+    m_settings.WriteProfileInt(kWindow, QStringLiteral("AlwaysOnTop"), m_bAlwaysOnTop ? 1 : 0);
+    ShutDownPlayback();
+}
+
+void CJukeboxDlg::closeEvent(QCloseEvent* event)
+{
+    OnClose();
+    QDialog::closeEvent(event);
+}
+
+void CJukeboxDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Enter ends the window like Esc does, without saving: the window has no default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CJukeboxDlg::done(int result)
+{
+    // Whichever way the window ends, no pipeline may outlive it and post to it.
+    ShutDownPlayback();
+    QDialog::done(result);
+}
+
+void CJukeboxDlg::ShutDownPlayback()
+{
+    if (m_bPlaybackShutDown)
+        return;
+    m_bPlaybackShutDown = true;
+    killTimer(m_nTimerId);
+    m_engine.StopPlayback();
+    SetGraphNotifyWindow(nullptr);
+    m_sounds.StopSound();
+}
+
+void CJukeboxDlg::OnPlayList()
+{
+    m_sounds.PlaySound("Click");
+    if (m_windows.runPlayListEditor)
+        m_windows.runPlayListEditor();
+    m_controller->UpdateButtonStates();
+}
+
+void CJukeboxDlg::OnAboutButton()
+{
+    m_sounds.PlaySound("Click");
+    if (m_windows.runAboutBox)
+        m_windows.runAboutBox();
+}
+
+void CJukeboxDlg::OnWebLink()
+{
+    if (m_windows.openWebSite)
+        m_windows.openWebSite();
+}
+
+void CJukeboxDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        QDialog::dragEnterEvent(event);
+}
+
+void CJukeboxDlg::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths.push_back(url.isLocalFile() ? ToBytes(url.toLocalFile()) : std::string());
+    OnDropFiles(paths);
+    event->acceptProposedAction();
+}
+
+void CJukeboxDlg::OnDropFiles(const std::vector<std::string>& paths)
+{
+    if (paths.size() != 1)
+        return;
+    if (g_bPowerOn == 0) {
+        SetGraphNotifyWindow(this);
+        m_controller->PowerOnForDrop();
+    }
+    const std::string& path = paths.front();
+    // A URL that is not a local file has no path and plays nothing.
+    if (path.empty())
+        return;
+    // The "MP3" test and the caption use the upper-cased text; the engine gets the path as it
+    // was dropped, so that it names the file on a case-sensitive file system.
+    const std::string upper = UpperCaseAscii(path);
+    if (!ContainsMp3(upper))
+        return;
+    m_engine.PlaySongFile(path);
+    SetWindowTitle(SongCaption(upper));
+    Pause(200);
+}
+
+CSkinButton* CJukeboxDlg::Button(int nControl) const
+{
+    switch (nControl) {
+    case kTurnOn:
+        return m_btnTurnOn;
+    case kPlayNext:
+        return m_btnPlayNext;
+    case kPlayList:
+        return m_btnPlayList;
+    case kAbout:
+        return m_btnAbout;
+    case kWebLink:
+        return m_btnWebLink;
+    default:
+        return nullptr;
+    }
+}
+
+void CJukeboxDlg::SetWindowTitle(const std::string& title)
+{
+    setWindowTitle(FromBytes(title));
+}
+
+void CJukeboxDlg::SetPowerCaption(const std::string& caption)
+{
+    m_btnTurnOn->Reskin(QString::fromStdString(caption));
+}
+
+void CJukeboxDlg::EnablePowerButton(bool bEnable)
+{
+    m_btnTurnOn->setEnabled(bEnable);
+}
+
+void CJukeboxDlg::EnablePlayNext(bool bEnable)
+{
+    m_btnPlayNext->setEnabled(bEnable);
+}
+
+void CJukeboxDlg::SetPicture(const QPixmap& picture)
+{
+    m_shownPicture = picture;
+    if (picture.isNull())
+        m_picture->clear();
+    else
+        m_picture->setPixmap(picture);
+    m_picture->repaint();
+}
+
+void CJukeboxDlg::ShowOffPicture()
+{
+    SetPicture(DancerPicture(m_bMale, 0));
+}
+
+void CJukeboxDlg::ShowDancerFrame()
+{
+    SetPicture(DancerPicture(m_bMale, m_dancer.PictureToShow(g_bPowerOn != 0)));
+}
+
+void CJukeboxDlg::Pause(int milliseconds)
+{
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}

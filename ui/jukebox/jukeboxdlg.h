@@ -1,0 +1,145 @@
+#pragma once
+
+#include "ui/jukebox/controller.h"
+#include "ui/jukebox/dancer.h"
+
+#include <QDialog>
+#include <QPixmap>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CAppState;
+class CSettingsStore;
+class CSkinButton;
+class CSongList;
+class IPlaybackEngine;
+class ISoundPlayer;
+class QLabel;
+class QUrl;
+
+// The windows the jukebox window opens, supplied by the application so that this window does
+// not depend on the editor and the secondary dialogs.
+struct CJukeboxDlgWindows
+{
+    std::function<void()> runPlayListEditor;
+    std::function<void()> runAboutBox;
+    std::function<void()> runLanguagePicker;
+    std::function<void()> openWebSite;
+};
+
+// The jukebox window: five skinned buttons, the dancer, the 100 ms timer, the window's own
+// menu commands, placement and settings.
+class CJukeboxDlg final : public QDialog, private IJukeboxView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CJukeboxDlg)
+
+public:
+    // Command numbers of the window menu.
+    enum ESysCommand {
+        kCmdAbout = 16,
+        kCmdAlwaysOnTop = 32,
+        kCmdPowerOff = 48,
+        kCmdLanguage = 64,
+        kCmdChangeDancer = 80,
+        kCmdMaximize = 0xF030,
+    };
+    enum EControl {
+        kTurnOn = 1000,
+        kPlayNext = 1001,
+        kPlayList = 1002,
+        kPicture = 1003,
+        kAbout = 1004,
+        kWebLink = 1007,
+    };
+
+    CJukeboxDlg(CAppState& app, CSettingsStore& settings, CSongList& songs,
+                IPlaybackEngine& engine, ISoundPlayer& sounds, CJukeboxDlgWindows windows,
+                QWidget* parent = nullptr);
+    ~CJukeboxDlg() override;
+
+    CJukeboxController& Controller() { return *m_controller; }
+
+    void OnSysCommand(int nCommand);
+    // The 100 ms tick: auto-advance, countdowns, dancer.
+    void OnTimer();
+    // Files dropped on the window (as local paths in the file system's bytes).
+    void OnDropFiles(const std::vector<std::string>& paths);
+
+    CSkinButton* Button(int nControl) const;
+    QLabel* Picture() const { return m_picture; }
+    bool IsAlwaysOnTop() const { return m_bAlwaysOnTop; }
+    bool IsMale() const { return m_bMale; }
+    const CDancerAnimation& Dancer() const { return m_dancer; }
+    int LastCleanTime() const { return m_nLastCleanTime; }
+    int LastPlayTime() const { return m_nLastPlayTime; }
+    // The picture shown by the dancer control now, or a null pixmap when it is blank.
+    QPixmap ShownPicture() const { return m_shownPicture; }
+    QPixmap DancerPicture(bool bMale, int k) const;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void done(int result) override;
+
+private:
+    void OnInitDialog();
+    void CreateControls();
+    void ConnectControls();
+    void LoadDancerBitmaps();
+    void ReadSettings();
+    void PlaceWindow();
+    void ScanFolderForSongs();
+    void LoadStartupPlayList();
+    void OnClose();
+    void OnPlayList();
+    void OnAboutButton();
+    void OnWebLink();
+    void ToggleAlwaysOnTop();
+    void ShutDownPlayback();
+    void SetPicture(const QPixmap& picture);
+
+    // IJukeboxView
+    void SetWindowTitle(const std::string& title) override;
+    void SetPowerCaption(const std::string& caption) override;
+    void EnablePowerButton(bool bEnable) override;
+    void EnablePlayNext(bool bEnable) override;
+    void ShowOffPicture() override;
+    void ShowDancerFrame() override;
+    void Pause(int milliseconds) override;
+
+    CAppState& m_app;
+    CSettingsStore& m_settings;
+    CSongList& m_songs;
+    IPlaybackEngine& m_engine;
+    ISoundPlayer& m_sounds;
+    CJukeboxDlgWindows m_windows;
+    std::unique_ptr<CJukeboxController> m_controller;
+
+    CSkinButton* m_btnTurnOn = nullptr;
+    CSkinButton* m_btnPlayNext = nullptr;
+    CSkinButton* m_btnWebLink = nullptr;
+    CSkinButton* m_btnPlayList = nullptr;
+    CSkinButton* m_btnAbout = nullptr;
+    QLabel* m_picture = nullptr;
+
+    QPixmap m_dancerBitmaps[2][CDancerAnimation::kPicturesPerSet];
+    QPixmap m_shownPicture;
+    CDancerAnimation m_dancer;
+    bool m_bMale = false;
+    int m_nLastPlayTime = 0;
+    int m_nLastCleanTime = 0;
+    bool m_bAlwaysOnTop = false;
+    int m_nYPos = 100;
+    int m_nXPos = 100;
+    int m_nTimerId = 0;
+    bool m_bPlaybackShutDown = false;
+};
