@@ -1,1 +1,126 @@
-// placeholder
+#include "library/playlistfile.h"
+
+#include "library/songpaths.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+constexpr char kEndOfData = 26; // Ctrl-Z
+
+// Reads the whole file. False when it cannot be opened or read (a folder, no permission).
+bool ReadFileBytes(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string data;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        data.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (in.bad())
+        return false;
+    bytes = std::move(data);
+    return true;
+}
+
+// A name beside the target that no other save is using at the same time.
+std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target)
+{
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::filesystem::path name = target;
+    name += ".tmp" + std::to_string(generator() % 1000000000ULL);
+    return name;
+}
+
+void AppendSongsFromLines(const std::vector<std::string>& lines, CSongList& list)
+{
+    for (const std::string& line : lines)
+        list.AppendSong(TitleFromPath(line), line);
+}
+} // namespace
+
+std::string EncodePlayList(const CSongList& list)
+{
+    std::string bytes;
+    auto writeLine = [&bytes](const std::string& path) {
+        bytes += path;
+        bytes += "\r\n";
+    };
+    for (const CSongEntry& entry : list.SongsInPlayOrder())
+        writeLine(entry.path);
+    // Entries outside 0 to count-1 (an index left behind by a deletion not yet renumbered)
+    // follow the others in list order, so no song is lost from the file.
+    const auto nCount = list.SongCount();
+    for (const CSongEntry& entry : list.Entries()) {
+        if (entry.index < 0 || entry.index >= nCount)
+            writeLine(entry.path);
+    }
+    return bytes;
+}
+
+std::vector<std::string> DecodePlayList(const std::string& bytes)
+{
+    const std::string::size_type nEnd = std::min(bytes.find(kEndOfData), bytes.size());
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    while (start < nEnd) {
+        std::string::size_type newline = bytes.find('\n', start);
+        if (newline == std::string::npos || newline > nEnd)
+            newline = nEnd; // a last line without a newline still names a song
+        std::string::size_type stop = newline;
+        if (stop > start && bytes[stop - 1] == '\r')
+            --stop;
+        lines.emplace_back(bytes, start, stop - start);
+        start = newline + 1;
+    }
+    return lines;
+}
+
+bool ReadPlayListFile(const std::string& path, CSongList& list)
+{
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes))
+        return false;
+    AppendSongsFromLines(DecodePlayList(bytes), list);
+    return true;
+}
+
+bool ReplaceSongListFromFile(const std::string& path, CSongList& list)
+{
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes))
+        return false;
+    list.ClearSongList();
+    AppendSongsFromLines(DecodePlayList(bytes), list);
+    return true;
+}
+
+bool WritePlayListFile(const std::string& path, const CSongList& list)
+{
+    namespace fs = std::filesystem;
+    const std::string bytes = EncodePlayList(list);
+    const fs::path target(path);
+    const fs::path temporary = TemporaryNameBeside(target);
+    std::error_code ec;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.close();
+        }
+        if (!out) {
+            fs::remove(temporary, ec);
+            return false;
+        }
+    }
+    // The rename replaces the old file in one step: a reader sees either the old list or the
+    // new one, never a half-written file.
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}

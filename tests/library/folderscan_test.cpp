@@ -1,0 +1,68 @@
+#include "library/folderscan.h"
+
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+TEST(FolderScan, TakesMp3FilesAndFoldersInAnyCaseWithAbsolutePaths)
+{
+    CTempFolder folder;
+    WriteBytes(folder.File("a.mp3"), "x");
+    WriteBytes(folder.File("b.MP3"), "x");
+    WriteBytes(folder.File("x.txt"), "x");
+    WriteBytes(folder.File("mp3"), "x");
+    std::filesystem::create_directory(folder.Path() / "c.mp3");
+
+    CSongList list;
+    ScanFolderForSongs(folder.Path().string(), list);
+
+    ASSERT_EQ(list.SongCount(), 3);
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < list.Entries().size(); ++i) {
+        const CSongEntry& e = list.Entries()[i];
+        EXPECT_EQ(e.index, static_cast<std::int32_t>(i));
+        EXPECT_EQ(e.path, folder.File(e.title)) << "absolute path of " << e.title;
+        titles.push_back(e.title);
+    }
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"a.mp3", "b.MP3", "c.mp3"}));
+}
+
+TEST(FolderScan, RelativeFolderGivesAbsolutePaths)
+{
+    CTempFolder folder;
+    WriteBytes(folder.File("tune.Mp3"), "x");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    CSongList list;
+    ScanFolderForSongs(".", list);
+    std::filesystem::current_path(previous);
+
+    ASSERT_EQ(list.SongCount(), 1);
+    EXPECT_EQ(list.Entries()[0].path, folder.File("tune.Mp3"));
+}
+
+TEST(FolderScan, AppendsAfterWhatTheListHolds)
+{
+    CTempFolder folder;
+    WriteBytes(folder.File("new.mp3"), "x");
+    CSongList list;
+    list.AppendSong("old.mp3", "/old.mp3");
+    ScanFolderForSongs(folder.Path().string(), list);
+    ASSERT_EQ(list.SongCount(), 2);
+    EXPECT_EQ(list.Entries()[1].title, "new.mp3");
+    EXPECT_EQ(list.Entries()[1].index, 1);
+}
+
+TEST(FolderScan, MissingOrEmptyFolderAddsNothing)
+{
+    CTempFolder folder;
+    CSongList list;
+    ScanFolderForSongs(folder.File("no-such-folder"), list);
+    ScanFolderForSongs(folder.Path().string(), list);
+    WriteBytes(folder.File("plain.mp3"), "x");
+    ScanFolderForSongs(folder.File("plain.mp3"), list); // a file, not a folder
+    EXPECT_EQ(list.SongCount(), 0);
+}
