@@ -1,0 +1,44 @@
+#include "playback/audiosink.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <utility>
+
+namespace {
+
+std::function<CGstElementPtr()>& SinkFactory()
+{
+    static std::function<CGstElementPtr()> s_factory;
+    return s_factory;
+}
+
+} // namespace
+
+bool InitialiseGStreamer()
+{
+    return gst_init_check(nullptr, nullptr, nullptr);
+}
+
+CGstElementPtr MakeAudioSink()
+{
+    if (SinkFactory())
+        return SinkFactory()();
+    const QByteArray description = qgetenv("TAVORO_AUDIO_SINK");
+    if (description.trimmed().isEmpty())
+        return AdoptElement(gst_element_factory_make("autoaudiosink", nullptr));
+    GError* rawError = nullptr;
+    // Ghost the unlinked sink pad so the bin can stand wherever a sink element can.
+    GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &rawError);
+    const CGErrorPtr error(rawError);
+    CGstElementPtr sink = AdoptElement(bin);
+    // A description that names a missing element may still give a partial bin: not a sink.
+    if (error)
+        return nullptr;
+    return sink;
+}
+
+void SetAudioSinkFactory(std::function<CGstElementPtr()> factory)
+{
+    SinkFactory() = std::move(factory);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "playback/gsthandle.h"
+
+#include <functional>
+
+// The one audio output of songs and interface sounds. By default it is autoaudiosink (the
+// desktop's sound server); the environment variable TAVORO_AUDIO_SINK may describe another
+// sink as a GStreamer bin description ("fakesink sync=true"). Returns a new element owned by
+// the caller, or null when the sink cannot be made (an unknown element in the description).
+CGstElementPtr MakeAudioSink();
+
+// Replaces how sinks are made, so that tests and benchmarks can watch what reaches the
+// output. An empty function restores the default. Call on the user-interface thread.
+void SetAudioSinkFactory(std::function<CGstElementPtr()> factory);
+
+// Makes GStreamer usable; false when it cannot initialise. Cheap after the first call.
+bool InitialiseGStreamer();
