@@ -12,7 +12,6 @@ SharedRegistry g_sharedRegistry;
 // Constants: the compiler fills them before any code runs.
 const FieldWidthTable g_fieldWidths8 = {{{2, -2}, {4, -8}, {6, -32}, {8, -128}}};
 const FieldWidthTable g_fieldWidths16 = {{{5, -16}, {8, -128}, {13, -4096}, {16, -32768}}};
-const FieldWidthTable g_fieldWidths32 = {
-    {{6, -32}, {11, -1024}, {21, -1048576}, {32, INT32_MIN}}};
+const FieldWidthTable g_fieldWidths32 = {{{6, -32}, {11, -1024}, {21, -1048576}, {32, INT32_MIN}}};
 const FieldWidthTable g_fieldWidths32Alt = {
     {{2, -2}, {13, -4096}, {21, -1048576}, {32, INT32_MIN}}};

@@ -9,8 +9,7 @@ namespace {
 const char* const kOutOfRange = "Out of range exception occurred";
 
 // Runs action and returns the text it threw as const char*, or nullptr if it threw nothing.
-template <typename Action>
-const char* ThrownText(Action action)
+template <typename Action> const char* ThrownText(Action action)
 {
     try {
         action();

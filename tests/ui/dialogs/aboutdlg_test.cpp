@@ -1,0 +1,167 @@
+#include "ui/dialogs/aboutdlg.h"
+
+#include "app/resourcelookup.h"
+#include "playback/isoundplayer.h"
+#include "ui/dialogs/weblink.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CRecordingSoundPlayer final : public ISoundPlayer
+{
+public:
+    void PlaySound(const std::string& name) override { m_played.push_back(name); }
+    void StopSound() override { m_played.push_back("(stop)"); }
+
+    std::vector<std::string> m_played;
+};
+
+class AboutDlgTest : public ::testing::Test
+{
+protected:
+    CRecordingSoundPlayer m_sounds;
+    std::vector<QUrl> m_opened;
+    UrlOpener m_opener = [this](const QUrl& url) { m_opened.push_back(url); };
+};
+
+using Sounds = std::vector<std::string>;
+
+TEST_F(AboutDlgTest, OkClicksThenCloses)
+{
+    CAboutDlg dlg(m_sounds, m_opener);
+    dlg.open();
+    QTest::mouseClick(&dlg.OkButton(), Qt::LeftButton);
+
+    EXPECT_EQ(m_sounds.m_played, Sounds{"Click"});
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(m_opened.empty());
+}
+
+TEST_F(AboutDlgTest, EnterIsOkEvenWithTheFocusOnHelp)
+{
+    CAboutDlg dlg(m_sounds, m_opener);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.HelpButton().setFocus();
+    QTest::keyClick(&dlg.HelpButton(), Qt::Key_Return);
+
+    EXPECT_EQ(m_sounds.m_played, Sounds{"Click"});
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(m_opened.empty());
+}
+
+TEST_F(AboutDlgTest, EscAndTheCloseBoxCloseSilently)
+{
+    {
+        CAboutDlg dlg(m_sounds, m_opener);
+        dlg.open();
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_FALSE(dlg.isVisible());
+    }
+    {
+        CAboutDlg dlg(m_sounds, m_opener);
+        dlg.open();
+        dlg.close();
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_FALSE(dlg.isVisible());
+    }
+    EXPECT_TRUE(m_sounds.m_played.empty());
+    EXPECT_TRUE(m_opened.empty());
+}
+
+TEST_F(AboutDlgTest, HelpClicksOnceOpensTheReadmeOfTheCurrentFolderAndCloses)
+{
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    {
+        CAboutDlg dlg(m_sounds, m_opener);
+        dlg.open();
+        QTest::mouseClick(&dlg.HelpButton(), Qt::LeftButton);
+
+        EXPECT_EQ(m_sounds.m_played, Sounds{"Click"});
+        ASSERT_EQ(m_opened.size(), 1u);
+        EXPECT_EQ(m_opened[0], QUrl::fromLocalFile(QDir(folder.path()).filePath("readme.txt")));
+        EXPECT_TRUE(m_opened[0].isLocalFile());
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_FALSE(dlg.isVisible());
+    }
+    QDir::setCurrent(previous);
+}
+
+TEST_F(AboutDlgTest, WebLinkOpensTheProductsWebSiteNamedInTheNotice)
+{
+    OpenTavoroWebSite(m_opener);
+
+    ASSERT_EQ(m_opened.size(), 1u);
+    const QUrl site = m_opened[0];
+    EXPECT_EQ(site, TavoroWebSiteUrl());
+    EXPECT_EQ(site.scheme(), "https");
+    EXPECT_TRUE(site.isValid());
+
+    CAboutDlg dlg(m_sounds, m_opener);
+    bool bNamed = false;
+    for (const QLabel* label : dlg.findChildren<QLabel*>())
+        bNamed = bNamed || label->text().contains(site.host() + site.path().chopped(1));
+    EXPECT_TRUE(bNamed) << "the About box names " << site.toString().toStdString();
+}
+
+TEST_F(AboutDlgTest, HasItsCaptionTemplateSizeAndTexts)
+{
+    CAboutDlg dlg(m_sounds, m_opener);
+    EXPECT_EQ(dlg.windowTitle(), "About The Tavoro Jukebox");
+    EXPECT_EQ(dlg.size(), QSize(593, 279));
+    QStringList texts;
+    for (const QLabel* label : dlg.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("The Tavoro Jukebox Version 2.0"));
+}
+
+TEST_F(AboutDlgTest, EveryTextFitsItsControlAndEveryControlFitsTheBox)
+{
+    CAboutDlg dlg(m_sounds, m_opener);
+    for (const QWidget* child : dlg.findChildren<QWidget*>()) {
+        EXPECT_TRUE(dlg.rect().contains(child->geometry()))
+            << child->metaObject()->className() << " at " << child->x() << "," << child->y();
+    }
+    const QList<QLabel*> labels = dlg.findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (label->text().isEmpty())
+            continue;
+        const QRect needed =
+            QFontMetrics(label->font())
+                .boundingRect(label->contentsRect(), Qt::AlignLeft | Qt::AlignTop, label->text());
+        EXPECT_LE(needed.width(), label->contentsRect().width()) << label->text().toStdString();
+        EXPECT_LE(needed.height(), label->contentsRect().height()) << label->text().toStdString();
+        for (const QLabel* other : labels) {
+            if (other != label && !other->text().isEmpty()) {
+                EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                    << label->text().toStdString() << " / " << other->text().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(AboutDlgTest, SkinnedButtonsKeepTheirTemplateCorners)
+{
+    CAboutDlg dlg(m_sounds, m_opener);
+    EXPECT_EQ(dlg.HelpButton().pos(), QPoint(12, 230));
+    EXPECT_EQ(dlg.OkButton().pos(), QPoint(449, 230));
+    if (!LoadBitmapResource("OKU").isNull()) {
+        EXPECT_EQ(dlg.OkButton().size(), QSize(131, 40));
+        EXPECT_EQ(dlg.HelpButton().size(), QSize(131, 40));
+    }
+}
+
+} // namespace

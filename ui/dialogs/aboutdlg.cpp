@@ -1,0 +1,108 @@
+#include "ui/dialogs/aboutdlg.h"
+
+#include "app/dialogcolours.h"
+#include "app/dialogunits.h"
+#include "app/resourcelookup.h"
+#include "playback/isoundplayer.h"
+#include "ui/dialogs/abouttexts.h"
+#include "ui/dialogs/dialogfont.h"
+
+#include <QDir>
+#include <QKeyEvent>
+
+#include <utility>
+
+namespace {
+
+constexpr CDialogFont kFont = kComicSansMs8;
+
+void PlaceText(QLabel& label, const char* text, Qt::Alignment alignment, QRect rect)
+{
+    label.setText(QString::fromUtf8(text));
+    label.setTextFormat(Qt::PlainText);
+    label.setAlignment(alignment | Qt::AlignTop);
+    label.setGeometry(rect);
+}
+
+// A picture control takes the size of its picture, keeping its top-left corner; without the
+// picture it keeps the template's size and shows nothing.
+void PlacePicture(QLabel& label, const QPixmap& picture, QRect rect)
+{
+    label.setPixmap(picture);
+    const int frame = 2 * label.frameWidth();
+    if (!picture.isNull())
+        rect.setSize(picture.size() + QSize(frame, frame));
+    label.setGeometry(rect);
+}
+
+} // namespace
+
+CAboutDlg::CAboutDlg(ISoundPlayer& soundPlayer, UrlOpener openUrl, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_soundPlayer(soundPlayer), m_openUrl(std::move(openUrl)),
+      m_btnHelp(QStringLiteral("Help"), this), m_btnOK(QStringLiteral("OK"), this), m_credits(this),
+      m_picture(this), m_version(this), m_notice(this), m_contact(this), m_nameplate(this),
+      m_emblem(this)
+{
+    setWindowTitle(QString::fromUtf8(kAboutCaption));
+    setFont(TemplateFont());
+    setFixedSize(DluToPxX(kFont, 339), DluToPxY(kFont, 149));
+
+    // The skins size the buttons from the template's top-left corners.
+    m_btnHelp.setGeometry(DluRect(kFont, 7, 123, 64, 14));
+    m_btnHelp.AutoLoad();
+    m_btnOK.setGeometry(DluRect(kFont, 257, 123, 66, 18));
+    m_btnOK.AutoLoad();
+
+    PlaceText(m_credits, kAboutCredits, Qt::AlignLeft, DluRect(kFont, 190, 9, 128, 107));
+    m_picture.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PlacePicture(m_picture, LoadBitmapResource(210), DluRect(kFont, 11, 16, 51, 80));
+    PlaceText(m_version, kAboutVersion, Qt::AlignHCenter, DluRect(kFont, 63, 9, 121, 8));
+    PlaceText(m_notice, kAboutNotice, Qt::AlignHCenter, DluRect(kFont, 63, 21, 121, 33));
+    PlaceText(m_contact, kAboutContact, Qt::AlignHCenter, DluRect(kFont, 65, 58, 112, 19));
+    PlacePicture(m_nameplate, LoadBitmapResource(249), DluRect(kFont, 140, 123, 58, 19));
+    PlacePicture(m_emblem, LoadBitmapResource(326), DluRect(kFont, 98, 82, 43, 36));
+
+    // The template's tab order: OK, then Help; OK has the first focus.
+    setTabOrder(&m_btnOK, &m_btnHelp);
+    m_btnOK.setFocus();
+
+    connect(&m_btnOK, &QAbstractButton::clicked, this, &CAboutDlg::OnOK);
+    connect(&m_btnHelp, &QAbstractButton::clicked, this, &CAboutDlg::OnHelpButton);
+
+    ApplyDialogColours(this);
+}
+
+QUrl CAboutDlg::HelpFileUrl()
+{
+    return QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("readme.txt")));
+}
+
+void CAboutDlg::keyPressEvent(QKeyEvent* event)
+{
+    // The skinned buttons are not QPushButtons, so QDialog would not turn Enter into OK.
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            OnOK();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CAboutDlg::OnOK()
+{
+    m_soundPlayer.PlaySound("Click");
+    accept();
+}
+
+void CAboutDlg::OnHelpButton()
+{
+    m_soundPlayer.PlaySound("Click");
+    // Whether the file exists or opens is not reported: the box closes either way.
+    if (m_openUrl)
+        m_openUrl(HelpFileUrl());
+    // Straight to accept, not OnOK, so only one click is heard.
+    accept();
+}

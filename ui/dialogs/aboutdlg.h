@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/skinbutton.h"
+#include "ui/dialogs/weblink.h"
+
+#include <QDialog>
+#include <QLabel>
+
+class ISoundPlayer;
+
+// The About box: product name and version, credits, notice, contact line and three pictures,
+// with skinned "Help" and "OK" buttons. OK (or Enter) clicks and closes; Help clicks, opens
+// "readme.txt" of the current folder and closes; Esc and the close box close it silently.
+class CAboutDlg final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CAboutDlg)
+
+public:
+    explicit CAboutDlg(ISoundPlayer& soundPlayer, UrlOpener openUrl = DesktopUrlOpener(),
+                       QWidget* parent = nullptr);
+
+    CSkinButton& OkButton() { return m_btnOK; }
+    CSkinButton& HelpButton() { return m_btnHelp; }
+
+    // The help file: "readme.txt" in the process's current folder at the moment of asking.
+    static QUrl HelpFileUrl();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnOK();
+    void OnHelpButton();
+
+    ISoundPlayer& m_soundPlayer;
+    UrlOpener m_openUrl;
+
+    // Skinned first, as the window's look requires, then the template's controls.
+    CSkinButton m_btnHelp;
+    CSkinButton m_btnOK;
+    QLabel m_credits;
+    QLabel m_picture;
+    QLabel m_version;
+    QLabel m_notice;
+    QLabel m_contact;
+    QLabel m_nameplate;
+    QLabel m_emblem;
+};
