@@ -1,0 +1,151 @@
+#include "tools/assetgen/resourceset.h"
+
+#include "tools/assetgen/bitmapfile.h"
+#include "tools/assetgen/buttonskins.h"
+#include "tools/assetgen/dancers.h"
+#include "tools/assetgen/iconfile.h"
+#include "tools/assetgen/interfacesounds.h"
+#include "tools/assetgen/pictures.h"
+#include "tools/assetgen/quantize.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+bool WriteBytes(const QString& szPath, const QByteArray& bytes)
+{
+    QFile file(szPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "tavoro-assetgen: cannot write %s\n", qPrintable(szPath));
+        return false;
+    }
+    return true;
+}
+
+bool WriteBitmap(const QString& szFolder, const QString& szName, const QImage& image, int nBits)
+{
+    const QByteArray bytes =
+        nBits == 8 ? EncodeBitmap8(QuantizeImage(image, 256)) : EncodeBitmap24(image);
+    return WriteBytes(szFolder + QStringLiteral("/bitmaps/") + szName.toUpper() +
+                          QStringLiteral(".bmp"),
+                      bytes);
+}
+
+struct CSkinSet
+{
+    const char* szCaption; // names the resources: caption + U, D, F, X
+    CButtonDesign design;
+    QSize size;
+    int nBits[4]; // depth of U, D, F, X
+};
+
+std::vector<CSkinSet> SkinSets()
+{
+    const QSize normal(131, 40), slim(195, 23);
+    const QColor green(46, 170, 70), red(214, 48, 40), orange(240, 130, 20), purple(140, 70, 210),
+        teal(20, 160, 180), blue(40, 110, 220), amber(230, 160, 20), magenta(210, 50, 140);
+    // Depths follow the resource table: most sets are all 24-bit or all 8-bit, but ADDEX is
+    // 8-bit among 24-bit siblings and CANCELX 24-bit among 8-bit ones.
+    return {
+        {"About", {QStringLiteral("About"), teal, EButtonSymbol::Info}, normal, {24, 24, 24, 24}},
+        {"Adde", {QStringLiteral("Add"), green, EButtonSymbol::Plus}, normal, {24, 24, 24, 8}},
+        {"Cancel", {QStringLiteral("Cancel"), red, EButtonSymbol::Cross}, normal, {8, 8, 8, 24}},
+        {"Delete", {QStringLiteral("Delete"), magenta, EButtonSymbol::Cross}, normal, {8, 8, 8, 8}},
+        {"Down", {QStringLiteral("Down"), amber, EButtonSymbol::ArrowDown}, slim, {8, 8, 8, 8}},
+        {"Help", {QStringLiteral("Help"), teal, EButtonSymbol::Question}, normal, {24, 24, 24, 24}},
+        {"Load", {QStringLiteral("Load"), blue, EButtonSymbol::Open}, normal, {8, 8, 8, 8}},
+        {"OK", {QStringLiteral("OK"), green, EButtonSymbol::Tick}, normal, {24, 24, 24, 24}},
+        {"PlayList", {QStringLiteral("Play List"), purple, EButtonSymbol::List}, normal, {8, 8, 8, 8}},
+        {"PlayNext", {QStringLiteral("Play Next"), orange, EButtonSymbol::Next}, normal, {24, 24, 24, 24}},
+        {"Save", {QStringLiteral("Save"), blue, EButtonSymbol::Disk}, normal, {8, 8, 8, 8}},
+        {"TurnOff", {QStringLiteral("Turn Off"), red, EButtonSymbol::Power}, normal, {24, 24, 24, 24}},
+        {"TurnOn", {QStringLiteral("Turn On"), green, EButtonSymbol::Power}, normal, {24, 24, 24, 24}},
+        {"Up", {QStringLiteral("Up"), amber, EButtonSymbol::ArrowUp}, slim, {8, 8, 8, 8}},
+    };
+}
+
+bool WriteSkins(const QString& szFolder)
+{
+    const char* const letters[4] = {"U", "D", "F", "X"};
+    const EButtonState states[4] = {EButtonState::Up, EButtonState::Down, EButtonState::Focus,
+                                    EButtonState::Disabled};
+    for (const CSkinSet& set : SkinSets()) {
+        for (int k = 0; k < 4; ++k) {
+            const QImage image = DrawButtonSkin(set.design, states[k], set.size);
+            if (!WriteBitmap(szFolder, QLatin1String(set.szCaption) + letters[k], image,
+                             set.nBits[k]))
+                return false;
+        }
+    }
+    return WriteBitmap(szFolder, QStringLiteral("WebLinkU"), DrawWebLinkSkin(QSize(131, 15)), 8);
+}
+
+bool WriteDancers(const QString& szFolder)
+{
+    const char* const female[5] = {"247", "On1", "On2", "On3", "On4"};
+    const char* const male[5] = {"OffMale", "On2Male", "On3Male", "On4Male", "On5Male"};
+    for (int k = 0; k < 5; ++k) {
+        if (!WriteBitmap(szFolder, QLatin1String(female[k]), DrawDancer(false, k), 8) ||
+            !WriteBitmap(szFolder, QLatin1String(male[k]), DrawDancer(true, k), 8))
+            return false;
+    }
+    return true;
+}
+
+bool WritePictures(const QString& szFolder)
+{
+    return WriteBitmap(szFolder, QStringLiteral("202"), DrawSplash(ESplashLanguage::English), 8) &&
+           WriteBitmap(szFolder, QStringLiteral("210"), DrawAboutJukebox(), 8) &&
+           WriteBitmap(szFolder, QStringLiteral("249"), DrawAboutLogo(), 8) &&
+           WriteBitmap(szFolder, QStringLiteral("326"), DrawAboutNotes(), 8) &&
+           WriteBitmap(szFolder, QStringLiteral("212"), DrawRecord(), 24);
+}
+
+bool WriteSounds(const QString& szFolder)
+{
+    const std::pair<const char*, std::function<QByteArray()>> sounds[] = {
+        {"CHANGESTATION", MakeChangeStationSound},
+        {"CLICK", MakeClickSound},
+        {"TAVORO", MakeTavoroSound},
+        {"TURNOFF", MakeTurnOffSound},
+        {"TURNON", MakeTurnOnSound},
+    };
+    for (const auto& [szName, make] : sounds) {
+        if (!WriteBytes(szFolder + QStringLiteral("/sounds/") + QLatin1String(szName) +
+                            QStringLiteral(".wav"),
+                        make()))
+            return false;
+    }
+    return true;
+}
+
+bool WriteIcon(const QString& szFolder)
+{
+    return WriteBytes(szFolder + QStringLiteral("/icons/128.ico"),
+                      EncodeIcon({{DrawIconImage(48), 256},
+                                  {DrawIconImage(32), 256},
+                                  {DrawIconImage(16), 256},
+                                  {DrawIconImage(32), 16},
+                                  {DrawIconImage(16), 16}}));
+}
+
+} // namespace
+
+bool WriteResourceSet(const QString& szFolder)
+{
+    QDir root(szFolder);
+    for (const char* szSub : {"bitmaps", "sounds", "icons"}) {
+        if (!root.mkpath(QLatin1String(szSub))) {
+            std::fprintf(stderr, "tavoro-assetgen: cannot create %s/%s\n", qPrintable(szFolder),
+                         szSub);
+            return false;
+        }
+    }
+    return WriteSkins(szFolder) && WriteDancers(szFolder) && WritePictures(szFolder) &&
+           WriteSounds(szFolder) && WriteIcon(szFolder);
+}
