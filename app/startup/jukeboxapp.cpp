@@ -1,0 +1,101 @@
+#include "app/startup/jukeboxapp.h"
+
+#include "app/dialogcolours.h"
+#include "app/settingsstore.h"
+#include "library/songlist.h"
+#include "playback/engine.h"
+#include "playback/playererrordlg.h"
+#include "playback/runtimegate.h"
+#include "playback/soundplayer.h"
+#include "ui/dialogs/aboutdlg.h"
+#include "ui/dialogs/languagedetect.h"
+#include "ui/dialogs/languagedlg.h"
+#include "ui/dialogs/splashdlg.h"
+#include "ui/dialogs/weblink.h"
+#include "ui/editor/playlistdlg.h"
+#include "ui/jukebox/jukeboxdlg.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <filesystem>
+
+CJukeboxApp::CJukeboxApp() = default;
+CJukeboxApp::~CJukeboxApp() = default;
+
+bool CJukeboxApp::InitInstance()
+{
+    std::error_code error;
+    m_szStartDir = std::filesystem::current_path(error).string();
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && screen->depth() == 8) {
+        QMessageBox::critical(nullptr, QStringLiteral("The Tavoro Jukebox"),
+                              QStringLiteral("Your desktop is now set to 256 color mode. This "
+                                             "program requires a higher color depth."));
+        return false;
+    }
+
+    if (CheckPlaybackVersion()) {
+        CPlayerErrorDlg errorDlg;
+        errorDlg.exec();
+        return false;
+    }
+
+    m_settings = std::make_unique<CSettingsStore>(QStringLiteral("Quorvel"));
+    SetDialogBkColor(QColor(0, 80, 143), QColor(255, 255, 255));
+    ReadGameLanguage();
+
+    m_sounds = std::make_unique<CSoundPlayer>();
+    m_sounds->PlaySound("Tavoro");
+    {
+        CSplashDlg splash(m_nLanguage);
+        splash.exec();
+    }
+    // The start sound runs longer than the splash: cut it off when the splash closes.
+    m_sounds->StopSound();
+
+    RunJukebox();
+    m_sounds->StopSound();
+    return false;
+}
+
+bool CJukeboxApp::CheckPlaybackVersion()
+{
+    return IsPlaybackRuntimeMissing();
+}
+
+void CJukeboxApp::ReadGameLanguage()
+{
+    ::ReadGameLanguage(*m_settings, *this);
+}
+
+bool CJukeboxApp::SetLanguage(int nLanguage)
+{
+    return ::SetLanguage(*m_settings, *this, nLanguage);
+}
+
+void CJukeboxApp::RunJukebox()
+{
+    CPlaybackEngine engine;
+    CJukeboxDlg* jukebox = nullptr;
+    CJukeboxDlgWindows windows;
+    windows.runPlayListEditor = [&] {
+        CPlayListDlg editor(g_songList, *this, *m_sounds, jukebox->Controller(), jukebox);
+        editor.exec();
+    };
+    windows.runAboutBox = [&] {
+        CAboutDlg about(*m_sounds, DesktopUrlOpener(), jukebox);
+        about.exec();
+    };
+    windows.runLanguagePicker = [&] {
+        CLanguageDlg picker([this](int nCode) { SetLanguage(nCode); }, jukebox);
+        picker.exec();
+    };
+    windows.openWebSite = [] { OpenTavoroWebSite(); };
+
+    CJukeboxDlg dlg(*this, *m_settings, g_songList, engine, *m_sounds, std::move(windows));
+    jukebox = &dlg;
+    dlg.exec();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/appstate.h"
+
+#include <memory>
+
+class CSettingsStore;
+class CSoundPlayer;
+
+// The application object: runs the start-up sequence and the jukebox window, and holds the
+// values the windows share (the remembered play list, the start folder, the language).
+class CJukeboxApp final : public CAppState
+{
+public:
+    CJukeboxApp();
+    ~CJukeboxApp();
+    CJukeboxApp(const CJukeboxApp&) = delete;
+    CJukeboxApp& operator=(const CJukeboxApp&) = delete;
+
+    // The whole start-up sequence, then the jukebox window until it ends. Always returns false:
+    // the program ends when it returns.
+    bool InitInstance();
+    // True when the playback runtime is missing or too old.
+    bool CheckPlaybackVersion();
+    void ReadGameLanguage();
+    bool SetLanguage(int nLanguage);
+
+private:
+    void RunJukebox();
+
+    // Exists only from the step that sets the settings root on; nothing is read or written
+    // before it, nor at all on a refused start.
+    std::unique_ptr<CSettingsStore> m_settings;
+    std::unique_ptr<CSoundPlayer> m_sounds;
+};

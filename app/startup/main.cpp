@@ -1,0 +1,11 @@
+#include "app/startup/jukeboxapp.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    CJukeboxApp theApp;
+    theApp.InitInstance();
+    return 0;
+}

@@ -1,0 +1,279 @@
+#include "app/appstate.h"
+#include "app/settingsstore.h"
+#include "app/skinbutton.h"
+#include "library/songlist.h"
+#include "tests/fakes/recordingfakes.h"
+#include "ui/jukebox/jukeboxdlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kAppName = QStringLiteral("tavoro-window-test");
+
+class JukeboxDlgTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previousDir = QDir::currentPath();
+        ASSERT_TRUE(m_folder.isValid());
+        QDir::setCurrent(m_folder.path());
+        QFile::remove(SettingsFile());
+        g_songList.ClearSongList();
+        m_songs.ClearSongList();
+    }
+    void TearDown() override
+    {
+        m_dlg.reset();
+        QDir::setCurrent(m_previousDir);
+        QFile::remove(SettingsFile());
+    }
+
+    static QString SettingsFile()
+    {
+        return CSettingsStore(QStringLiteral("Quorvel"), kAppName).FileName();
+    }
+    void MakeSongFiles(const QStringList& names)
+    {
+        for (const QString& name : names) {
+            QFile file(m_folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    void Store(const QString& key, const QVariant& value)
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Quorvel", kAppName);
+        settings.setValue(key, value);
+    }
+    QVariant Stored(const QString& key) const
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Quorvel", kAppName);
+        return settings.value(key);
+    }
+    CJukeboxDlg& Open()
+    {
+        m_store = std::make_unique<CSettingsStore>(QStringLiteral("Quorvel"), kAppName);
+        m_dlg = std::make_unique<CJukeboxDlg>(m_app, *m_store, m_songs, m_engine, m_sounds,
+                                              CJukeboxDlgWindows{});
+        m_dlg->show();
+        return *m_dlg;
+    }
+    void Tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            m_dlg->OnTimer();
+    }
+
+    QTemporaryDir m_folder;
+    QString m_previousDir;
+    CAppState m_app;
+    CSongList m_songs;
+    CFakeEngine m_engine;
+    CRecordingSounds m_sounds;
+    std::unique_ptr<CSettingsStore> m_store;
+    std::unique_ptr<CJukeboxDlg> m_dlg;
+};
+
+TEST_F(JukeboxDlgTest, StartsOffWithTheFolderSongsAndFollowsTheSong)
+{
+    MakeSongFiles({"one.mp3", "Two.MP3", "notes.txt"});
+    CJukeboxDlg& dlg = Open();
+
+    EXPECT_EQ(m_songs.SongCount(), 2);
+    EXPECT_EQ(dlg.windowTitle(), "The Tavoro Jukebox");
+    EXPECT_TRUE(dlg.Button(CJukeboxDlg::kTurnOn)->isEnabled());
+    EXPECT_FALSE(dlg.Button(CJukeboxDlg::kPlayNext)->isEnabled());
+    EXPECT_TRUE(dlg.Button(CJukeboxDlg::kPlayList)->isEnabled());
+
+    dlg.Button(CJukeboxDlg::kTurnOn)->click();
+
+    EXPECT_EQ(dlg.Button(CJukeboxDlg::kTurnOn)->Caption(), "TurnOff");
+    EXPECT_TRUE(dlg.Button(CJukeboxDlg::kPlayNext)->isEnabled());
+    const CSongRef first = m_songs.FindSongByIndex(0);
+    ASSERT_EQ(m_engine.m_started.size(), 1u);
+    EXPECT_EQ(m_engine.m_started[0], first.path);
+    EXPECT_EQ(dlg.windowTitle().toStdString(),
+              first.title.substr(0, first.title.size() - 4) + " - The Tavoro Jukebox");
+
+    m_engine.EndSong();
+    Tick();
+    const CSongRef second = m_songs.FindSongByIndex(1);
+    EXPECT_EQ(m_engine.m_started.back(), second.path);
+    EXPECT_EQ(dlg.windowTitle().toStdString(),
+              second.title.substr(0, second.title.size() - 4) + " - The Tavoro Jukebox");
+}
+
+TEST_F(JukeboxDlgTest, EmptyFolderDisablesPowerAndPlayNext)
+{
+    CJukeboxDlg& dlg = Open();
+    EXPECT_FALSE(dlg.Button(CJukeboxDlg::kTurnOn)->isEnabled());
+    EXPECT_FALSE(dlg.Button(CJukeboxDlg::kPlayNext)->isEnabled());
+}
+
+TEST_F(JukeboxDlgTest, FirstRunWritesTheDefaultsOnClose)
+{
+    CJukeboxDlg& dlg = Open();
+    EXPECT_EQ(dlg.pos(), QPoint(100, 100));
+    EXPECT_FALSE(dlg.IsAlwaysOnTop());
+    EXPECT_FALSE(dlg.IsMale());
+    dlg.close();
+
+    EXPECT_EQ(Stored("Save/IsMale").toInt(), 0);
+    EXPECT_EQ(Stored("Save/LastCleanTime").toInt(), 0);
+    EXPECT_EQ(Stored("Save/LastPlayTime").toInt(), 0);
+    EXPECT_EQ(Stored("Window/XPos").toInt(), 100);
+    EXPECT_EQ(Stored("Window/YPos").toInt(), 100);
+    EXPECT_EQ(Stored("Window/AlwaysOnTop").toInt(), 0);
+    EXPECT_FALSE(Stored("Save/PlayListFileName").isValid());
+    EXPECT_EQ(m_engine.m_nStops, 1);
+}
+
+TEST_F(JukeboxDlgTest, StoredOdditiesComeBackCorrected)
+{
+    Store("Save/IsMale", 2);
+    Store("Window/AlwaysOnTop", 5);
+    Store("Window/XPos", 5000);
+    Store("Window/YPos", -50);
+    Store("Save/LastPlayTime", 25);
+    Store("Save/LastCleanTime", -3);
+    CJukeboxDlg& dlg = Open();
+
+    EXPECT_FALSE(dlg.IsMale());
+    EXPECT_TRUE(dlg.IsAlwaysOnTop());
+    EXPECT_TRUE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dlg.pos(), QPoint(0, -50));
+    Tick(30);
+    EXPECT_EQ(dlg.LastPlayTime(), 0);
+    dlg.close();
+
+    EXPECT_EQ(Stored("Save/IsMale").toInt(), 0);
+    EXPECT_EQ(Stored("Window/AlwaysOnTop").toInt(), 1);
+    EXPECT_EQ(Stored("Save/LastPlayTime").toInt(), 0);
+    EXPECT_EQ(Stored("Save/LastCleanTime").toInt(), -33);
+}
+
+TEST_F(JukeboxDlgTest, GarbageSettingsGiveTheDefaults)
+{
+    Store("Save/IsMale", "yes please");
+    Store("Window/XPos", "99999999999999");
+    Store("Window/YPos", QStringList{"1", "2"});
+    Store("Window/AlwaysOnTop", "");
+    CJukeboxDlg& dlg = Open();
+    EXPECT_FALSE(dlg.IsMale());
+    EXPECT_EQ(dlg.pos(), QPoint(100, 100));
+    EXPECT_FALSE(dlg.IsAlwaysOnTop());
+}
+
+TEST_F(JukeboxDlgTest, EscAndEnterEndTheWindowWithoutWritingButStopPlayback)
+{
+    for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
+        MakeSongFiles({"a.mp3"});
+        CJukeboxDlg& dlg = Open();
+        dlg.Button(CJukeboxDlg::kTurnOn)->click();
+        const int stops = m_engine.m_nStops;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&dlg, &press);
+
+        EXPECT_FALSE(dlg.isVisible()) << key;
+        EXPECT_FALSE(QFile::exists(SettingsFile())) << key;
+        EXPECT_EQ(m_engine.m_nStops, stops + 1) << key;
+        m_dlg.reset();
+        m_songs.ClearSongList();
+    }
+}
+
+TEST_F(JukeboxDlgTest, ChangeDancerShowsTheOtherSetWithinOneTick)
+{
+    CJukeboxDlg& dlg = Open();
+    const QPixmap female = dlg.ShownPicture();
+    dlg.OnSysCommand(CJukeboxDlg::kCmdChangeDancer);
+    EXPECT_TRUE(dlg.IsMale());
+    Tick();
+    EXPECT_EQ(dlg.ShownPicture().cacheKey(), dlg.DancerPicture(true, 0).cacheKey());
+    if (!female.isNull())
+        EXPECT_NE(dlg.ShownPicture().cacheKey(), female.cacheKey());
+}
+
+TEST_F(JukeboxDlgTest, AlwaysOnTopTogglesWithoutMoving)
+{
+    CJukeboxDlg& dlg = Open();
+    dlg.move(120, 140);
+    dlg.OnSysCommand(CJukeboxDlg::kCmdAlwaysOnTop);
+    EXPECT_TRUE(dlg.IsAlwaysOnTop());
+    EXPECT_TRUE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dlg.pos(), QPoint(120, 140));
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.OnSysCommand(CJukeboxDlg::kCmdAlwaysOnTop + 3); // the low four bits do not count
+    EXPECT_FALSE(dlg.IsAlwaysOnTop());
+    EXPECT_FALSE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dlg.pos(), QPoint(120, 140));
+}
+
+TEST_F(JukeboxDlgTest, PowerOffCommandLeavesTheSongPlaying)
+{
+    MakeSongFiles({"a.mp3", "b.mp3"});
+    CJukeboxDlg& dlg = Open();
+    dlg.Button(CJukeboxDlg::kTurnOn)->click();
+    const QString title = dlg.windowTitle();
+    dlg.OnSysCommand(CJukeboxDlg::kCmdPowerOff);
+    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_EQ(dlg.Button(CJukeboxDlg::kTurnOn)->Caption(), "TurnOff");
+    EXPECT_EQ(dlg.windowTitle(), title);
+    EXPECT_EQ(dlg.ShownPicture().cacheKey(), dlg.DancerPicture(false, 0).cacheKey());
+}
+
+TEST_F(JukeboxDlgTest, MaximizeIsRefused)
+{
+    CJukeboxDlg& dlg = Open();
+    dlg.showMaximized();
+    EXPECT_FALSE(dlg.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(dlg.size(), dlg.minimumSize());
+}
+
+TEST_F(JukeboxDlgTest, OneDroppedMp3PlaysAtOnceAndPowersOn)
+{
+    MakeSongFiles({"listed.mp3"});
+    CJukeboxDlg& dlg = Open();
+    const std::string dropped = m_folder.filePath("Mixed Case/tune.mp3").toStdString();
+    dlg.OnDropFiles({dropped});
+
+    EXPECT_EQ(g_bPowerOn, 1);
+    EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"TurnOn"});
+    EXPECT_EQ(dlg.Button(CJukeboxDlg::kTurnOn)->Caption(), "TurnOff");
+    ASSERT_EQ(m_engine.m_started.size(), 1u);
+    EXPECT_EQ(m_engine.m_started[0], dropped);
+    const QString upper = m_folder.path().toUpper() + "/MIXED CASE/TUNE";
+    EXPECT_EQ(dlg.windowTitle(), upper + " - The Tavoro Jukebox");
+    EXPECT_EQ(m_songs.SongCount(), 1);
+}
+
+TEST_F(JukeboxDlgTest, DropsThatDoNotQualifyPlayNothing)
+{
+    CJukeboxDlg& dlg = Open();
+    dlg.OnDropFiles({"/music/a.mp3", "/music/b.mp3"});
+    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_TRUE(m_engine.m_started.empty());
+
+    // One file that is not an MP3 still switches the jukebox on, as the power-on comes first.
+    dlg.OnDropFiles({"/music/tune.wav"});
+    EXPECT_TRUE(m_engine.m_started.empty());
+    EXPECT_EQ(g_bPowerOn, 1);
+    EXPECT_EQ(dlg.windowTitle(), "The Tavoro Jukebox");
+
+    // "MP3" anywhere in the upper-cased path qualifies.
+    dlg.OnDropFiles({"/mp3s/tune.wav"});
+    ASSERT_EQ(m_engine.m_started.size(), 1u);
+    EXPECT_EQ(dlg.windowTitle(), "/MP3S/TUNE - The Tavoro Jukebox");
+}
+
+} // namespace
