@@ -1,0 +1,86 @@
+#include "tests/playback/testmedia.h"
+
+#include "playback/audiosink.h"
+#include "playback/gsthandle.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <cmath>
+
+bool WriteMp3(const QString& path, double seconds)
+{
+    if (!InitialiseGStreamer())
+        return false;
+    constexpr int kSamplesPerBuffer = 441;
+    const int buffers = static_cast<int>(std::lround(seconds * 44100 / kSamplesPerBuffer));
+    const QString description =
+        QStringLiteral("audiotestsrc num-buffers=%1 samplesperbuffer=%2 freq=330 ! "
+                       "audio/x-raw,rate=44100,channels=1 ! audioconvert ! lamemp3enc ! "
+                       "filesink name=out")
+            .arg(buffers)
+            .arg(kSamplesPerBuffer);
+    GError* rawError = nullptr;
+    const CGstElementPtr pipeline =
+        AdoptElement(gst_parse_launch(description.toUtf8().constData(), &rawError));
+    const CGErrorPtr error(rawError);
+    if (!pipeline || error)
+        return false;
+    const CGstElementPtr out(gst_bin_get_by_name(GST_BIN(pipeline.get()), "out"));
+    g_object_set(out.get(), "location", QFile::encodeName(path).constData(), nullptr);
+    gst_element_set_state(pipeline.get(), GST_STATE_PLAYING);
+    const CGstBusPtr bus(gst_element_get_bus(pipeline.get()));
+    const CGstMessagePtr end(gst_bus_timed_pop_filtered(
+        bus.get(), 60 * GST_SECOND,
+        static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
+    gst_element_set_state(pipeline.get(), GST_STATE_NULL);
+    return end && GST_MESSAGE_TYPE(end.get()) == GST_MESSAGE_EOS;
+}
+
+qint64 WaveDataSize(double seconds)
+{
+    return static_cast<qint64>(std::lround(seconds * 22050)) * 2;
+}
+
+QByteArray MakeWave(double seconds)
+{
+    const qint64 dataSize = WaveDataSize(seconds);
+    QByteArray wave;
+    auto put32 = [&wave](quint32 value) {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        wave.append(bytes, 4);
+    };
+    auto put16 = [&wave](quint16 value) {
+        char bytes[2];
+        qToLittleEndian(value, bytes);
+        wave.append(bytes, 2);
+    };
+    wave.append("RIFF");
+    put32(static_cast<quint32>(36 + dataSize));
+    wave.append("WAVEfmt ");
+    put32(16);
+    put16(1);         // PCM
+    put16(1);         // mono
+    put32(22050);     // samples per second
+    put32(22050 * 2); // bytes per second
+    put16(2);         // block alignment
+    put16(16);        // bits per sample
+    wave.append("data");
+    put32(static_cast<quint32>(dataSize));
+    for (qint64 i = 0; i < dataSize / 2; ++i)
+        put16(static_cast<quint16>(static_cast<qint16>(8000 * std::sin(i * 0.06))));
+    return wave;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

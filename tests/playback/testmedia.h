@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Audio files made at test time.
+
+// Encodes seconds of a tone as an MP3 file at path (44.1 kHz mono). False on failure.
+bool WriteMp3(const QString& path, double seconds);
+// A RIFF WAVE file: 16-byte "fmt " chunk, one "data" chunk, PCM mono 16-bit at 22050 Hz.
+QByteArray MakeWave(double seconds);
+// The size of MakeWave's "data" chunk for the same length.
+qint64 WaveDataSize(double seconds);
+// Writes bytes to path; false on failure.
+bool WriteBytes(const QString& path, const QByteArray& bytes);
+QByteArray ReadBytes(const QString& path);
