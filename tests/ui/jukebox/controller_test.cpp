@@ -115,7 +115,7 @@ TEST_F(ControllerTest, TurnOffWhilePlayingStopsAndShowsTheOffPicture)
 
     EXPECT_EQ(g_bPowerOn, 0);
     EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"TurnOff"});
-    EXPECT_EQ(m_engine.m_nStops, 2); // once to replace nothing on start, once to turn off
+    EXPECT_EQ(m_engine.m_nStops, 1);
     const std::vector<std::string> expected = {"title:The Tavoro Jukebox", "off-picture",
                                                "caption:TurnOn", "pause:30", "dancer"};
     EXPECT_EQ(m_view.m_log, expected);

@@ -196,12 +196,12 @@ TEST_F(JukeboxDlgTest, ChangeDancerShowsTheOtherSetWithinOneTick)
 {
     CJukeboxDlg& dlg = Open();
     const QPixmap female = dlg.ShownPicture();
+    ASSERT_FALSE(female.isNull());
     dlg.OnSysCommand(CJukeboxDlg::kCmdChangeDancer);
     EXPECT_TRUE(dlg.IsMale());
     Tick();
     EXPECT_EQ(dlg.ShownPicture().cacheKey(), dlg.DancerPicture(true, 0).cacheKey());
-    if (!female.isNull())
-        EXPECT_NE(dlg.ShownPicture().cacheKey(), female.cacheKey());
+    EXPECT_NE(dlg.ShownPicture().cacheKey(), female.cacheKey());
 }
 
 TEST_F(JukeboxDlgTest, AlwaysOnTopTogglesWithoutMoving)
