@@ -1,0 +1,152 @@
+#include "editorfixture.h"
+
+#include "app/dialogcolours.h"
+#include "app/resourcelookup.h"
+#include "app/skinbutton.h"
+#include "ui/editor/playlistfiledialogs.h"
+
+#include <QFileDialog>
+#include <QScrollBar>
+
+TEST_F(CEditorTest, TemplateGeometryCaptionAndTooltips)
+{
+    auto dlg = OpenEditor();
+    EXPECT_EQ(dlg->windowTitle(), "The Tavoro Jukebox Play List");
+    // 240 x 239 dialog units of "MS Sans Serif" 8 pt, base units (6, 13).
+    EXPECT_EQ(dlg->size(), QSize(360, 388));
+    EXPECT_EQ(dlg->minimumSize(), dlg->maximumSize()) << "fixed size";
+    EXPECT_EQ(dlg->List()->geometry(), QRect(15, 42, 193, 302));
+
+    struct Case
+    {
+        int nControl;
+        const char* caption;
+        QPoint topLeft;
+        QSize templateSize;
+        const char* tooltip;
+    };
+    const Case cases[] = {
+        {CPlayListDlg::kOK, "OK", {222, 11}, {127, 37}, ""},
+        {CPlayListDlg::kCancel, "Cancel", {222, 339}, {127, 37}, ""},
+        {CPlayListDlg::kUp, "Up", {15, 11}, {193, 22}, ""},
+        {CPlayListDlg::kDown, "Down", {15, 354}, {193, 22}, ""},
+        {CPlayListDlg::kDelete, "Delete", {222, 89}, {127, 37}, "Delete a song from the play list"},
+        {CPlayListDlg::kLoad, "Load", {222, 199}, {127, 37}, "Load a play list"},
+        {CPlayListDlg::kSave, "Save", {222, 258}, {127, 37}, "Save your play list"},
+        {CPlayListDlg::kAdd, "Adde", {222, 143}, {127, 37}, "Add a directory to your play list"},
+    };
+    for (const Case& c : cases) {
+        CSkinButton* button = dlg->Button(c.nControl);
+        ASSERT_NE(button, nullptr) << c.caption;
+        EXPECT_EQ(button->Caption(), c.caption);
+        EXPECT_EQ(button->pos(), c.topLeft) << c.caption;
+        // Skinned buttons take the size of their "U" picture; without one, the template's.
+        const QPixmap up = LoadBitmapResource(QString::fromLatin1(c.caption) + "U");
+        EXPECT_EQ(button->size(), up.isNull() ? c.templateSize : up.size()) << c.caption;
+        EXPECT_EQ(button->toolTip(), c.tooltip) << c.caption;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), dlg->Button(CPlayListDlg::kOK))
+        << "the first control that takes the focus";
+}
+
+TEST_F(CEditorTest, RowsShowPlayOrderWithTheCurrentSongSelected)
+{
+    AddSongs({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
+    m_songs.RenumberSongsByTitles({"c.mp3", "a.mp3", "b.mp3"});
+    g_nCurrentSong = 2;
+    auto dlg = OpenEditor();
+    EXPECT_EQ(RowTexts(*dlg), (std::vector<std::string>{"c.mp3", "a.mp3", "b.mp3"}));
+    EXPECT_EQ(dlg->List()->SelectedRow(), 2);
+    EXPECT_EQ(dlg->List()->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_TRUE(m_sounds.m_played.empty()) << "opening plays nothing";
+}
+
+TEST_F(CEditorTest, OpeningWithNoSuchCurrentRowSelectsNothing)
+{
+    AddSongs({"/m/a.mp3", "/m/b.mp3"});
+    for (int nCurrent : {2, 7, -1}) {
+        g_nCurrentSong = nCurrent;
+        auto dlg = OpenEditor();
+        EXPECT_EQ(dlg->List()->count(), 2);
+        EXPECT_EQ(dlg->List()->SelectedRow(), -1) << nCurrent;
+    }
+}
+
+TEST_F(CEditorTest, EmptyListShowsNoRowsAndTheButtonsCopeWithIt)
+{
+    auto dlg = OpenEditor();
+    EXPECT_EQ(dlg->List()->count(), 0);
+    EXPECT_EQ(dlg->List()->SelectedRow(), -1);
+    dlg->Button(CPlayListDlg::kDown)->click();
+    dlg->Button(CPlayListDlg::kUp)->click();
+    dlg->Button(CPlayListDlg::kDelete)->click();
+    EXPECT_EQ(dlg->List()->SelectedRow(), -1);
+    EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"Click"}) << "only Delete sounds";
+    dlg->Button(CPlayListDlg::kOK)->click();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(CEditorTest, EntryWithAnIndexPastTheEndStillGetsARow)
+{
+    AddSongs({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
+    m_songs.RenumberSongsByTitles({"c.mp3", "b.mp3", "a.mp3"}); // a2 b1 c0
+    ASSERT_TRUE(m_songs.RemoveSongByTitle("c.mp3", 3));         // a keeps 2 of a count of 2
+    auto dlg = OpenEditor();
+    EXPECT_EQ(RowTexts(*dlg), (std::vector<std::string>{"b.mp3", "a.mp3"}));
+    dlg->accept();
+    EXPECT_EQ(PathsInPlayOrder(), (std::vector<std::string>{"/m/b.mp3", "/m/a.mp3"}));
+}
+
+TEST(PlayListFileDialogs, TitlesFiltersAndProposals)
+{
+    QTemporaryDir folder;
+    const QString start = folder.path();
+
+    auto load = CreateLoadPlayListDialog(nullptr, start);
+    EXPECT_EQ(load->windowTitle(), "Load Play List");
+    EXPECT_EQ(load->nameFilters(), QStringList{"Play List Files (*.tvl)"});
+    EXPECT_EQ(load->defaultSuffix(), "tvl");
+    EXPECT_EQ(load->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(load->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(QDir(load->directory()).canonicalPath(), QDir(start).canonicalPath());
+    EXPECT_EQ(QFileInfo(load->selectedFiles().value(0)).fileName(), "Play List.tvl");
+
+    auto save = CreateSavePlayListDialog(nullptr, "Rock.tvl", start);
+    EXPECT_EQ(save->windowTitle(), "Save Play List");
+    EXPECT_EQ(save->nameFilters(), QStringList{"Play List Files (*.tvl)"});
+    EXPECT_EQ(save->defaultSuffix(), "tvl");
+    EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_FALSE(save->testOption(QFileDialog::DontConfirmOverwrite)) << "asks before replacing";
+    EXPECT_EQ(QDir(save->directory()).canonicalPath(), QDir(start).canonicalPath());
+    EXPECT_EQ(QFileInfo(save->selectedFiles().value(0)).fileName(), "Rock.tvl");
+
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(start);
+    auto songs = CreateAddSongsDialog(nullptr);
+    QDir::setCurrent(previous);
+    EXPECT_EQ(songs->windowTitle(), "Load Songs");
+    EXPECT_EQ(songs->nameFilters(), QStringList{"Song Files (*.mp3)"});
+    EXPECT_EQ(songs->defaultSuffix(), "mp3");
+    EXPECT_EQ(songs->fileMode(), QFileDialog::ExistingFiles) << "several songs at once";
+    EXPECT_EQ(QDir(songs->directory()).canonicalPath(), QDir(start).canonicalPath())
+        << "starts in the working folder";
+}
+
+TEST_F(CEditorTest, DialogTakesTheColourSchemeButTheListKeepsTheSystemColours)
+{
+    const QColor blue(0, 80, 143);
+    SetDialogBkColor(blue, Qt::white);
+    auto dlg = OpenEditor();
+    ResetDialogColours();
+
+    EXPECT_EQ(dlg->palette().color(QPalette::Window), blue);
+    EXPECT_EQ(dlg->palette().color(QPalette::WindowText), QColor(Qt::white));
+    const QPalette system = QApplication::palette(dlg->List());
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Window,
+                                     QPalette::Button, QPalette::WindowText}) {
+        EXPECT_EQ(dlg->List()->palette().color(role), system.color(role)) << role;
+        EXPECT_EQ(dlg->List()->verticalScrollBar()->palette().color(role), system.color(role))
+            << role;
+    }
+}

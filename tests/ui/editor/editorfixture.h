@@ -1,0 +1,168 @@
+#pragma once
+
+// The play-list editor on the offscreen platform, with a real song list and controller and
+// recording stand-ins for the sound player, the engine and the jukebox window.
+
+#include "app/appstate.h"
+#include "app/skinbutton.h"
+#include "library/songlist.h"
+#include "playback/iplaybackengine.h"
+#include "playback/isoundplayer.h"
+#include "ui/editor/draglistbox.h"
+#include "ui/editor/playlistdlg.h"
+#include "ui/jukebox/controller.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CEditorSounds final : public ISoundPlayer
+{
+public:
+    void PlaySound(const std::string& name) override { m_played.push_back(name); }
+    void StopSound() override { m_played.push_back("(stop)"); }
+    std::vector<std::string> m_played;
+};
+
+class CEditorEngine final : public IPlaybackEngine
+{
+public:
+    void PlaySongFile(const std::string& path) override
+    {
+        m_started.push_back(path);
+        m_bPlaying = true;
+    }
+    void StopPlayback() override { ++m_nStops; }
+    bool IsSongPlaying() const override { return m_bPlaying; }
+    std::vector<std::string> m_started;
+    int m_nStops = 0;
+    bool m_bPlaying = false;
+};
+
+class CEditorView final : public IJukeboxView
+{
+public:
+    void SetWindowTitle(const std::string& title) override { m_title = title; }
+    void SetPowerCaption(const std::string&) override {}
+    void EnablePowerButton(bool) override {}
+    void EnablePlayNext(bool) override {}
+    void ShowOffPicture() override {}
+    void ShowDancerFrame() override {}
+    void Pause(int) override {}
+    std::string m_title;
+};
+
+class CEditorTest : public ::testing::Test
+{
+protected:
+    CEditorTest() : m_controller(m_songs, m_engine, m_sounds, m_view)
+    {
+        g_bPowerOn = 0;
+        g_nCurrentSong = 0;
+        m_previousDir = QDir::currentPath();
+        m_app.m_szPlayListFile = "*";
+        m_app.m_szStartDir = QFile::encodeName(m_folder.path()).toStdString();
+    }
+    ~CEditorTest() override { QDir::setCurrent(m_previousDir); }
+
+    // Appends songs named by their paths; the title is the text after the last slash.
+    void AddSongs(const std::vector<std::string>& paths)
+    {
+        for (const std::string& path : paths)
+            m_songs.AppendSong(path.substr(path.rfind('/') + 1), path);
+    }
+
+    // Opens the editor and answers its file dialogs from m_loadAnswer, m_saveAnswer and
+    // m_songsAnswer, recording what each was asked.
+    std::unique_ptr<CPlayListDlg> OpenEditor()
+    {
+        auto dlg = std::make_unique<CPlayListDlg>(m_songs, m_app, m_sounds, m_controller);
+        CPlayListFileChoosers& choosers = dlg->FileChoosers();
+        choosers.chooseLoadFile = [this](QWidget*, const QString& startDir) {
+            m_asked.push_back("load in " + startDir + " from " + QDir::currentPath());
+            return m_loadAnswer;
+        };
+        choosers.chooseSaveFile = [this](QWidget*, const QString& proposed,
+                                         const QString& startDir) {
+            m_asked.push_back("save " + proposed + " in " + startDir + " from " +
+                              QDir::currentPath());
+            return m_saveAnswer;
+        };
+        choosers.chooseSongFiles = [this](QWidget*) {
+            m_asked.push_back("songs from " + QDir::currentPath());
+            return m_songsAnswer;
+        };
+        dlg->show();
+        QApplication::processEvents();
+        return dlg;
+    }
+
+    static std::vector<std::string> RowTexts(const CPlayListDlg& dlg)
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < dlg.List()->count(); ++i)
+            rows.push_back(dlg.List()->item(i)->text().toStdString());
+        return rows;
+    }
+
+    std::vector<std::string> PathsInPlayOrder() const
+    {
+        std::vector<std::string> paths;
+        for (const CSongEntry& e : m_songs.SongsInPlayOrder())
+            paths.push_back(e.path);
+        return paths;
+    }
+
+    int Clicks() const
+    {
+        return static_cast<int>(
+            std::count(m_sounds.m_played.begin(), m_sounds.m_played.end(), "Click"));
+    }
+
+    std::string FolderFile(const char* name) const
+    {
+        return QFile::encodeName(m_folder.filePath(QString::fromLatin1(name))).toStdString();
+    }
+
+    QTemporaryDir m_folder;
+    QString m_previousDir;
+    CSongList m_songs;
+    CAppState m_app;
+    CEditorSounds m_sounds;
+    CEditorEngine m_engine;
+    CEditorView m_view;
+    CJukeboxController m_controller;
+    QString m_loadAnswer;
+    QString m_saveAnswer;
+    QStringList m_songsAnswer;
+    std::vector<QString> m_asked;
+};
+
+// Real mouse input, delivered as the window system would.
+inline void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+inline void DoubleClick(QWidget* target, QPoint pos)
+{
+    SendMouse(target, QEvent::MouseButtonPress, pos, Qt::LeftButton);
+    SendMouse(target, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+    SendMouse(target, QEvent::MouseButtonDblClick, pos, Qt::LeftButton);
+    SendMouse(target, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+}
+
+inline QPoint RowCentre(const CDragListBox* list, int nRow)
+{
+    return list->visualItemRect(list->item(nRow)).center();
+}

@@ -1,0 +1,149 @@
+#include "ui/editor/draglistbox.h"
+
+#include "ui/editor/droprule.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+constexpr int kMarkHeight = 4;
+constexpr int kScrollIntervalMs = 100;
+} // namespace
+
+CDragListBox::CDragListBox(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Our own drag replaces Qt's: a move stays inside the list and follows the drop rule.
+    setDragEnabled(false);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setSortingEnabled(false);
+    m_scrollTimer.setInterval(kScrollIntervalMs);
+    connect(&m_scrollTimer, &QTimer::timeout, this, &CDragListBox::AutoScroll);
+}
+
+int CDragListBox::SelectedRow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void CDragListBox::SelectRow(int nRow)
+{
+    if (nRow >= 0 && nRow < count()) {
+        setCurrentRow(nRow, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    clearSelection();
+    setCurrentRow(-1);
+}
+
+bool CDragListBox::Dropped(int nSource, int nTarget)
+{
+    const std::optional<int> position = DroppedRowPosition(nSource, nTarget, count());
+    if (!position)
+        return false;
+    QListWidgetItem* moved = takeItem(nSource);
+    insertItem(*position, moved);
+    SelectRow(*position);
+    return true;
+}
+
+int CDragListBox::RowAt(QPoint pos) const
+{
+    if (!viewport()->rect().contains(pos))
+        return -1;
+    return indexAt(pos).row();
+}
+
+void CDragListBox::mousePressEvent(QMouseEvent* event)
+{
+    QListWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_nDragSource = RowAt(event->position().toPoint());
+    m_pressPos = event->position().toPoint();
+    m_bDragging = false;
+}
+
+void CDragListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_nDragSource < 0 || !(event->buttons() & Qt::LeftButton)) {
+        QListWidget::mouseMoveEvent(event);
+        return;
+    }
+    // While the button is held on a row the selection stays on that row: no drag-select.
+    const QPoint pos = event->position().toPoint();
+    if (!m_bDragging && (pos - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_bDragging = true;
+    Dragging(pos);
+}
+
+void CDragListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_bDragging || event->button() != Qt::LeftButton) {
+        m_nDragSource = -1;
+        QListWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const int nSource = m_nDragSource;
+    const int nTarget = RowAt(event->position().toPoint());
+    EndDrag();
+    Dropped(nSource, nTarget);
+}
+
+void CDragListBox::Dragging(QPoint pos)
+{
+    m_lastPos = pos;
+    const int nTarget = RowAt(pos);
+    viewport()->setCursor(nTarget >= 0 ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    SetInsertionMark(nTarget);
+    const bool bOutside = pos.y() < 0 || pos.y() >= viewport()->height();
+    if (bOutside && !m_scrollTimer.isActive())
+        m_scrollTimer.start();
+    else if (!bOutside)
+        m_scrollTimer.stop();
+}
+
+void CDragListBox::EndDrag()
+{
+    m_scrollTimer.stop();
+    m_bDragging = false;
+    m_nDragSource = -1;
+    SetInsertionMark(-1);
+    viewport()->unsetCursor();
+}
+
+void CDragListBox::AutoScroll()
+{
+    if (!m_bDragging) {
+        m_scrollTimer.stop();
+        return;
+    }
+    verticalScrollBar()->triggerAction(m_lastPos.y() < 0 ? QAbstractSlider::SliderSingleStepSub
+                                                         : QAbstractSlider::SliderSingleStepAdd);
+}
+
+void CDragListBox::SetInsertionMark(int nRow)
+{
+    if (nRow == m_nMarkRow)
+        return;
+    m_nMarkRow = nRow;
+    viewport()->update();
+}
+
+void CDragListBox::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    if (m_nMarkRow < 0 || m_nMarkRow >= count())
+        return;
+    // A half-tone band inverted over the rows, centred on the top edge of the target row, so it
+    // shows on any colours beneath it.
+    const QRect row = visualItemRect(item(m_nMarkRow));
+    const QRect band(0, row.top() - kMarkHeight / 2, viewport()->width(), kMarkHeight);
+    QPainter painter(viewport());
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.fillRect(band, QBrush(Qt::white, Qt::Dense4Pattern));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QListWidget>
+#include <QPoint>
+#include <QTimer>
+
+// A single-selection list whose rows the user reorders by dragging one onto another. While a
+// row is dragged an insertion mark shows where it will go, and the list scrolls when the pointer
+// leaves it above or below. Moving a row keeps its item, and so whatever data the item carries.
+class CDragListBox final : public QListWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CDragListBox)
+
+public:
+    explicit CDragListBox(QWidget* parent = nullptr);
+
+    // The selected row, or -1 when none is selected.
+    int SelectedRow() const;
+    // Selects the row; a row that does not exist leaves no row selected.
+    void SelectRow(int nRow);
+    // The row the insertion mark sits on while a row is dragged, or -1.
+    int InsertionMarkRow() const { return m_nMarkRow; }
+    bool IsDragging() const { return m_bDragging; }
+    // Moves row nSource as a release over row nTarget does; returns whether a row moved.
+    bool Dropped(int nSource, int nTarget);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The row under a point of the viewport; -1 outside the rows.
+    int RowAt(QPoint pos) const;
+    void Dragging(QPoint pos);
+    void EndDrag();
+    void AutoScroll();
+    void SetInsertionMark(int nRow);
+
+    int m_nDragSource = -1;
+    int m_nMarkRow = -1;
+    bool m_bDragging = false;
+    QPoint m_pressPos;
+    QPoint m_lastPos;
+    QTimer m_scrollTimer;
+};

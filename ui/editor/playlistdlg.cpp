@@ -1,0 +1,377 @@
+#include "ui/editor/playlistdlg.h"
+
+#include "app/appstate.h"
+#include "app/dialogcolours.h"
+#include "app/dialogunits.h"
+#include "app/skinbutton.h"
+#include "library/playlistfile.h"
+#include "library/songlist.h"
+#include "library/songpaths.h"
+#include "playback/isoundplayer.h"
+#include "ui/editor/draglistbox.h"
+#include "ui/jukebox/controller.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+constexpr CDialogFont kTemplateFont = kMsSansSerif8;
+constexpr int kIdRole = Qt::UserRole;
+const char* const kDefaultPlayListName = "Play List.tvl";
+
+QString FromBytes(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+std::string ToBytes(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
+}
+
+// The list box and its scroll bars keep the system's colours inside the dialog's own scheme:
+// every role is set, so nothing of the dialog's palette reaches them.
+void KeepSystemColours(QWidget* widget)
+{
+    const QPalette system = QApplication::palette(widget);
+    QPalette palette;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colorGroup = static_cast<QPalette::ColorGroup>(group);
+            const auto colorRole = static_cast<QPalette::ColorRole>(role);
+            if (colorRole == QPalette::NoRole)
+                continue;
+            palette.setBrush(colorGroup, colorRole, system.brush(colorGroup, colorRole));
+        }
+    }
+    widget->setPalette(palette);
+}
+} // namespace
+
+int CurrentSongAfterRemoval(int nCurrentSong, int nRemovedIndex, bool bPowerOn)
+{
+    if (nRemovedIndex < nCurrentSong)
+        return nCurrentSong - 1;
+    // The song that plays was deleted: step back one so that the next advance goes to the song
+    // that has moved into its place.
+    if (nRemovedIndex == nCurrentSong && bPowerOn && nCurrentSong > 0)
+        return nCurrentSong - 1;
+    return nCurrentSong;
+}
+
+CPlayListDlg::CPlayListDlg(CSongList& songs, CAppState& app, ISoundPlayer& sounds,
+                           CJukeboxController& controller, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_songs(songs), m_app(app), m_sounds(sounds), m_controller(controller),
+      m_fileChoosers(ModalFileChoosers())
+{
+    CreateControls();
+    ConnectControls();
+    OnInitDialog();
+}
+
+CPlayListDlg::~CPlayListDlg() = default;
+
+void CPlayListDlg::CreateControls()
+{
+    // Template 291, controls created in template order, which is also the tab order.
+    setWindowTitle(QStringLiteral("The Tavoro Jukebox Play List"));
+    setFixedSize(DluToPxX(kTemplateFont, 240), DluToPxY(kTemplateFont, 239));
+    setAcceptDrops(true);
+
+    auto makeButton = [this](const char* caption, int x, int y, int w, int h) {
+        auto* button = new CSkinButton(QString::fromLatin1(caption), this);
+        button->setGeometry(DluRect(kTemplateFont, x, y, w, h));
+        return button;
+    };
+    m_btnOK = makeButton("OK", 148, 7, 85, 23);
+    m_btnCancel = makeButton("Cancel", 148, 209, 85, 23);
+    m_list = new CDragListBox(this);
+    m_list->setGeometry(DluRect(kTemplateFont, 10, 26, 129, 186));
+    m_list->setFocusPolicy(Qt::ClickFocus);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_btnUp = makeButton("Up", 10, 7, 129, 14);
+    m_btnDown = makeButton("Down", 10, 218, 129, 14);
+    m_btnDelete = makeButton("Delete", 148, 55, 85, 23);
+    m_btnLoad = makeButton("Load", 148, 123, 85, 23);
+    m_btnSave = makeButton("Save", 148, 159, 85, 23);
+    m_btnAdd = makeButton("Adde", 148, 88, 85, 23);
+}
+
+void CPlayListDlg::ConnectControls()
+{
+    // A double-click on a skinned button reaches it as a second click, so Up, Down, Delete and
+    // Add run twice, as the jukebox always did.
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &CPlayListDlg::OnSongDoubleClick);
+    connect(m_btnUp, &QAbstractButton::clicked, this, &CPlayListDlg::OnMoveUp);
+    connect(m_btnDown, &QAbstractButton::clicked, this, &CPlayListDlg::OnMoveDown);
+    connect(m_btnDelete, &QAbstractButton::clicked, this, &CPlayListDlg::OnDeleteSong);
+    connect(m_btnLoad, &QAbstractButton::clicked, this, &CPlayListDlg::OnLoadPlayList);
+    connect(m_btnSave, &QAbstractButton::clicked, this, &CPlayListDlg::OnSavePlayList);
+    connect(m_btnAdd, &QAbstractButton::clicked, this, &CPlayListDlg::OnAddSongs);
+    connect(m_btnOK, &QAbstractButton::clicked, this, &CPlayListDlg::accept);
+    connect(m_btnCancel, &QAbstractButton::clicked, this, &CPlayListDlg::reject);
+}
+
+void CPlayListDlg::OnInitDialog()
+{
+    for (CSkinButton* button :
+         {m_btnDelete, m_btnLoad, m_btnSave, m_btnCancel, m_btnOK, m_btnUp, m_btnDown, m_btnAdd})
+        button->AutoLoad();
+    FillRowsInPlayOrder();
+    m_list->SelectRow(g_nCurrentSong);
+    m_btnDelete->setToolTip(QStringLiteral("Delete a song from the play list"));
+    m_btnAdd->setToolTip(QStringLiteral("Add a directory to your play list"));
+    m_btnLoad->setToolTip(QStringLiteral("Load a play list"));
+    m_btnSave->setToolTip(QStringLiteral("Save your play list"));
+    ApplyDialogColours(this);
+    if (HasDialogColours())
+        KeepSystemColours(m_list);
+    m_btnOK->setFocus();
+}
+
+void CPlayListDlg::AddRow(const std::string& title, std::uint64_t id)
+{
+    auto* row = new QListWidgetItem(FromBytes(title));
+    row->setData(kIdRole, QVariant::fromValue<qulonglong>(id));
+    m_list->addItem(row);
+}
+
+void CPlayListDlg::FillRowsInPlayOrder()
+{
+    m_list->setUpdatesEnabled(false);
+    for (const CSongEntry& entry : m_songs.SongsInPlayOrder())
+        AddRow(entry.title, entry.id);
+    // An entry whose index lies outside the play order still gets a row, after the others, so
+    // that the next commit gives it a place instead of losing it.
+    const int nCount = m_songs.SongCount();
+    for (const CSongEntry& entry : m_songs.Entries()) {
+        if (entry.index < 0 || entry.index >= nCount)
+            AddRow(entry.title, entry.id);
+    }
+    m_list->setUpdatesEnabled(true);
+}
+
+std::vector<std::uint64_t> CPlayListDlg::RowIds() const
+{
+    std::vector<std::uint64_t> ids;
+    ids.reserve(static_cast<std::size_t>(m_list->count()));
+    for (int row = 0; row < m_list->count(); ++row)
+        ids.push_back(m_list->item(row)->data(kIdRole).toULongLong());
+    return ids;
+}
+
+void CPlayListDlg::CommitRowOrder()
+{
+    m_songs.RenumberSongsByIds(RowIds());
+}
+
+void CPlayListDlg::accept()
+{
+    CommitRowOrder();
+    m_sounds.PlaySound("Click");
+    QDialog::accept();
+}
+
+void CPlayListDlg::reject()
+{
+    // Cancel, Esc and the close box: the moves not yet committed are dropped.
+    m_sounds.PlaySound("Click");
+    QDialog::reject();
+}
+
+void CPlayListDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the focused button, or OK when no button has the focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<CSkinButton*>(focusWidget()))
+            button->click();
+        else
+            accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CPlayListDlg::OnSongDoubleClick()
+{
+    if (g_bPowerOn != 1)
+        return;
+    const int nRow = m_list->SelectedRow();
+    if (nRow < 0)
+        return;
+    CommitRowOrder();
+    m_sounds.PlaySound("Click");
+    g_nCurrentSong = nRow;
+    m_controller.PlayCurrentSong();
+}
+
+void CPlayListDlg::OnMoveUp()
+{
+    const int nSel = m_list->SelectedRow();
+    if (nSel <= 0) {
+        m_list->SelectRow(0);
+        return;
+    }
+    QListWidgetItem* moved = m_list->takeItem(nSel);
+    m_list->insertItem(nSel - 1, moved);
+    m_list->SelectRow(nSel - 1);
+}
+
+void CPlayListDlg::OnMoveDown()
+{
+    const int nSel = m_list->SelectedRow();
+    if (nSel < 0)
+        return;
+    if (nSel < m_list->count() - 1) {
+        QListWidgetItem* moved = m_list->takeItem(nSel);
+        m_list->insertItem(nSel + 1, moved);
+        m_list->SelectRow(nSel + 1);
+    } else {
+        m_list->SelectRow(nSel);
+    }
+}
+
+void CPlayListDlg::OnDeleteSong()
+{
+    m_sounds.PlaySound("Click");
+    const int nSel = m_list->SelectedRow();
+    if (nSel < 0)
+        return;
+    const std::uint64_t id = m_list->item(nSel)->data(kIdRole).toULongLong();
+    const auto& entries = m_songs.Entries();
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [id](const CSongEntry& e) { return e.id == id; });
+    if (entry == entries.end())
+        return;
+    const int nRemovedIndex = entry->index;
+    if (!m_songs.RemoveSongById(id))
+        return;
+    // The song that plays goes on; only the number that names it follows the renumbering.
+    g_nCurrentSong = CurrentSongAfterRemoval(g_nCurrentSong, nRemovedIndex, g_bPowerOn == 1);
+    std::unique_ptr<QListWidgetItem> removed(m_list->takeItem(nSel));
+    m_list->SelectRow(nSel == 0 ? 0 : nSel - 1);
+}
+
+void CPlayListDlg::OnLoadPlayList()
+{
+    m_sounds.PlaySound("Click");
+    const QString startDir = FromBytes(m_app.m_szStartDir);
+    QDir::setCurrent(startDir);
+    const QString chosen = m_fileChoosers.chooseLoadFile(this, startDir);
+    if (chosen.isEmpty())
+        return;
+    const std::string path = ToBytes(chosen);
+    // A file that cannot be read changes nothing: songs, rows and the remembered name stay.
+    if (!ReplaceSongListFromFile(path, m_songs))
+        return;
+    m_app.m_szPlayListFile = path;
+    m_list->clear();
+    FillRowsInPlayOrder();
+    m_list->SelectRow(0);
+}
+
+void CPlayListDlg::OnSavePlayList()
+{
+    m_sounds.PlaySound("Click");
+    const QString proposed = m_app.HasPlayListFile() ? FromBytes(m_app.m_szPlayListFile)
+                                                     : QString::fromLatin1(kDefaultPlayListName);
+    const QString startDir = FromBytes(m_app.m_szStartDir);
+    QDir::setCurrent(startDir);
+    const QString chosen = m_fileChoosers.chooseSaveFile(this, proposed, startDir);
+    if (chosen.isEmpty())
+        return;
+    // The file gets the committed order: moves not yet confirmed by OK are not in it.
+    if (!WritePlayListFile(ToBytes(chosen), m_songs)) {
+        QMessageBox::warning(this, QStringLiteral("Save Play List"),
+                             QStringLiteral("The play list could not be saved to \"%1\".\n"
+                                            "The file was not changed.")
+                                 .arg(QDir::toNativeSeparators(chosen)));
+    }
+}
+
+void CPlayListDlg::OnAddSongs()
+{
+    m_sounds.PlaySound("Click");
+    QDir::setCurrent(FromBytes(m_app.m_szStartDir));
+    const QStringList chosen = m_fileChoosers.chooseSongFiles(this);
+    // The songs are taken as chosen: the dialog's filter offers MP3 files, but a typed name of
+    // any existing file is accepted too.
+    for (const QString& file : chosen) {
+        const std::string path = ToBytes(file);
+        const std::string title = TitleFromPath(path);
+        if (m_songs.IsTitleInSongList(title))
+            continue;
+        AddRow(title, m_songs.AppendSong(title, path));
+    }
+}
+
+void CPlayListDlg::OnDropFiles(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return;
+    for (const std::string& path : paths) {
+        const std::string title = TitleFromPath(path);
+        const bool bDuplicate = m_songs.IsTitleInSongList(title);
+        // The "MP3" test looks at the upper-cased path, but the entry keeps the path as dropped
+        // so that it names the file on a case-sensitive file system.
+        if (bDuplicate || !ContainsMp3(UpperCaseAscii(path)))
+            continue;
+        AddRow(title, m_songs.AppendSong(title, path));
+    }
+    const int nCount = m_list->count();
+    m_list->SelectRow(g_nCurrentSong >= 0 && g_nCurrentSong < nCount ? g_nCurrentSong : 0);
+}
+
+void CPlayListDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        QDialog::dragEnterEvent(event);
+}
+
+void CPlayListDlg::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths.push_back(url.isLocalFile() ? ToBytes(url.toLocalFile()) : std::string());
+    OnDropFiles(paths);
+    event->acceptProposedAction();
+}
+
+CSkinButton* CPlayListDlg::Button(int nControl) const
+{
+    switch (nControl) {
+    case kOK:
+        return m_btnOK;
+    case kCancel:
+        return m_btnCancel;
+    case kUp:
+        return m_btnUp;
+    case kDown:
+        return m_btnDown;
+    case kDelete:
+        return m_btnDelete;
+    case kLoad:
+        return m_btnLoad;
+    case kSave:
+        return m_btnSave;
+    case kAdd:
+        return m_btnAdd;
+    default:
+        return nullptr;
+    }
+}

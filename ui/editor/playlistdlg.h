@@ -1,0 +1,99 @@
+#pragma once
+
+#include "ui/editor/playlistfiledialogs.h"
+
+#include <QDialog>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CAppState;
+class CDragListBox;
+class CJukeboxController;
+class CSkinButton;
+class CSongList;
+class ISoundPlayer;
+
+// The play-list editor. Its rows are the working copy of the play order only: Delete, Add,
+// drops and Load change the song list at once, while a new order reaches the song list when it
+// is committed, by OK or by double-clicking a row while the jukebox is on. Each row carries the
+// id of its entry, so songs that share a file name keep their own places.
+class CPlayListDlg final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CPlayListDlg)
+
+public:
+    enum EControl
+    {
+        kOK = 1,
+        kCancel = 2,
+        kUp = 1000,
+        kDown = 1001,
+        kDelete = 1002,
+        kList = 1018,
+        kLoad = 1019,
+        kSave = 1020,
+        kAdd = 1021,
+    };
+
+    CPlayListDlg(CSongList& songs, CAppState& app, ISoundPlayer& sounds,
+                 CJukeboxController& controller, QWidget* parent = nullptr);
+    ~CPlayListDlg() override;
+
+    // The file-choosing steps; the modal QFileDialogs unless replaced.
+    CPlayListFileChoosers& FileChoosers() { return m_fileChoosers; }
+
+    // Files dropped on the editor (local paths in the file system's bytes; an empty path stands
+    // for a dropped item that is not a local file).
+    void OnDropFiles(const std::vector<std::string>& paths);
+
+    CSkinButton* Button(int nControl) const;
+    CDragListBox* List() const { return m_list; }
+    // The entry ids of the rows, top to bottom.
+    std::vector<std::uint64_t> RowIds() const;
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectControls();
+    void OnInitDialog();
+    void OnSongDoubleClick();
+    void OnMoveUp();
+    void OnMoveDown();
+    void OnDeleteSong();
+    void OnLoadPlayList();
+    void OnSavePlayList();
+    void OnAddSongs();
+    void CommitRowOrder();
+    void AddRow(const std::string& title, std::uint64_t id);
+    void FillRowsInPlayOrder();
+
+    CSongList& m_songs;
+    CAppState& m_app;
+    ISoundPlayer& m_sounds;
+    CJukeboxController& m_controller;
+    CPlayListFileChoosers m_fileChoosers;
+
+    CSkinButton* m_btnAdd = nullptr;
+    CSkinButton* m_btnOK = nullptr;
+    CSkinButton* m_btnCancel = nullptr;
+    CSkinButton* m_btnSave = nullptr;
+    CSkinButton* m_btnDown = nullptr;
+    CSkinButton* m_btnLoad = nullptr;
+    CSkinButton* m_btnDelete = nullptr;
+    CSkinButton* m_btnUp = nullptr;
+    CDragListBox* m_list = nullptr;
+};
+
+// The current song after the entry that held index nRemovedIndex was deleted and every higher
+// index moved down by one: the same song stays current, and while the jukebox is on, deleting
+// the song that plays lets the next step go to the song that followed it. Never negative.
+int CurrentSongAfterRemoval(int nCurrentSong, int nRemovedIndex, bool bPowerOn);
