@@ -170,6 +170,12 @@ QImage DrawButtonSkin(const CButtonDesign& design, EButtonState state, QSize siz
     if (bDisabled) {
         chrome.setColorAt(0, QColor(170, 176, 184));
         chrome.setColorAt(1, QColor(110, 116, 124));
+    } else if (state == EButtonState::Focus) {
+        // The ring lights up gold around the button the keyboard is on.
+        chrome.setColorAt(0, QColor(255, 250, 210));
+        chrome.setColorAt(0.45, QColor(255, 214, 90));
+        chrome.setColorAt(0.55, QColor(214, 150, 30));
+        chrome.setColorAt(1, QColor(255, 232, 140));
     } else if (bDown) {
         chrome.setColorAt(0, QColor(120, 128, 138));
         chrome.setColorAt(0.5, QColor(200, 206, 214));

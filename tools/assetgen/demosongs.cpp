@@ -33,11 +33,11 @@ struct CTune
 };
 
 const CTune kTunes[] = {
-    {"Tavoro Sunrise", 116, 67, false, 4, EGroove::Pop, EVoice::Bell, {1, 5, 6, 4}, {6, 4, 1, 5},
+    {"Tavoro Sunrise", 120, 67, false, 4, EGroove::Pop, EVoice::Bell, {1, 5, 6, 4}, {6, 4, 1, 5},
      "5/1 3/0.5 5/0.5 1'/1.5 7/0.5 2'/1 7/1 5/1.5 r/0.5 6/1 1'/0.5 6/0.5 3'/1.5 2'/0.5 "
      "1'/1 6/1 4/0.5 5/0.5 6/1",
      "3'/1.5 2'/0.5 1'/1 6/1 1'/1.5 7/0.5 6/1 4/1 5/1 1'/1 3'/1 2'/0.5 1'/0.5 2'/3 r/1"},
-    {"Midnight Dial", 96, 57, true, 4, EGroove::Night, EVoice::Lead, {1, 6, 3, 7}, {4, 1, 6, 5},
+    {"Midnight Dial", 112, 57, true, 4, EGroove::Night, EVoice::Lead, {1, 6, 3, 7}, {4, 1, 6, 5},
      "5/1 1'/1 3'/1.5 2'/0.5 1'/1.5 6/0.5 1'/1 3'/1 5'/1.5 4'/0.5 3'/1 2'/1 2'/1 7/1 5/2",
      "4'/1 3'/0.5 4'/0.5 6'/2 5'/1.5 3'/0.5 1'/2 3'/1 4'/1 3'/1 1'/1 2'/1.5 7/0.5 5/2"},
     {"Blue Dance Floor", 122, 60, false, 4, EGroove::Disco, EVoice::Lead, {2, 5, 1, 6}, {4, 3, 2, 5},
@@ -204,7 +204,7 @@ std::vector<float> RenderTune(const CTune& tune)
     const double barSec = beatSec * tune.nBeatsPerBar;
     // Intro bar, A, B, A again, then one bar on the home chord and time for it to ring.
     const int bars = 1 + 4 + 4 + 4 + 1;
-    const double total = bars * barSec + 2.5;
+    const double total = bars * barSec + 2.0;
     CMixBuffer mix(kRate, 2, size_t(total * kRate));
 
     const std::vector<SMelodyNote> melodyA = ParseMelody(tune, tune.szMelodyA);

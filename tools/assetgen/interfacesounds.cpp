@@ -134,7 +134,7 @@ QByteArray MakeChangeStationSound()
         carrier += 2 * kPi * 110 / kRate;
         voice += 2 * kPi * (160 + 30 * std::sin(2 * kPi * 3 * t)) / kRate;
         const float n = noise.Next();
-        const double static_ = band.LowPass(n) * 0.5 + 0.2 * (n - hiss.LowPass(n));
+        const double static_ = band.LowPass(n) * 0.6 + 0.06 * (n - hiss.LowPass(n));
         const double crackle = (n > 0.995f) ? 0.6 : 0.0;
         const double station = nearest == 0 ? 0.35 * std::tanh(3 * std::sin(voice)) *
                                                    (0.6 + 0.4 * std::sin(2 * kPi * 7 * t))

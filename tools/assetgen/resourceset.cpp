@@ -48,7 +48,7 @@ std::vector<CSkinSet> SkinSets()
 {
     const QSize normal(131, 40), slim(195, 23);
     const QColor green(46, 170, 70), red(214, 48, 40), orange(240, 130, 20), purple(140, 70, 210),
-        teal(20, 160, 180), blue(40, 110, 220), amber(230, 160, 20), magenta(210, 50, 140);
+        teal(20, 160, 180), blue(40, 110, 220), indigo(100, 90, 210), magenta(210, 50, 140);
     // Depths follow the resource table: most sets are all 24-bit or all 8-bit, but ADDEX is
     // 8-bit among 24-bit siblings and CANCELX 24-bit among 8-bit ones.
     return {
@@ -56,7 +56,7 @@ std::vector<CSkinSet> SkinSets()
         {"Adde", {QStringLiteral("Add"), green, EButtonSymbol::Plus}, normal, {24, 24, 24, 8}},
         {"Cancel", {QStringLiteral("Cancel"), red, EButtonSymbol::Cross}, normal, {8, 8, 8, 24}},
         {"Delete", {QStringLiteral("Delete"), magenta, EButtonSymbol::Cross}, normal, {8, 8, 8, 8}},
-        {"Down", {QStringLiteral("Down"), amber, EButtonSymbol::ArrowDown}, slim, {8, 8, 8, 8}},
+        {"Down", {QStringLiteral("Down"), indigo, EButtonSymbol::ArrowDown}, slim, {8, 8, 8, 8}},
         {"Help", {QStringLiteral("Help"), teal, EButtonSymbol::Question}, normal, {24, 24, 24, 24}},
         {"Load", {QStringLiteral("Load"), blue, EButtonSymbol::Open}, normal, {8, 8, 8, 8}},
         {"OK", {QStringLiteral("OK"), green, EButtonSymbol::Tick}, normal, {24, 24, 24, 24}},
@@ -65,7 +65,7 @@ std::vector<CSkinSet> SkinSets()
         {"Save", {QStringLiteral("Save"), blue, EButtonSymbol::Disk}, normal, {8, 8, 8, 8}},
         {"TurnOff", {QStringLiteral("Turn Off"), red, EButtonSymbol::Power}, normal, {24, 24, 24, 24}},
         {"TurnOn", {QStringLiteral("Turn On"), green, EButtonSymbol::Power}, normal, {24, 24, 24, 24}},
-        {"Up", {QStringLiteral("Up"), amber, EButtonSymbol::ArrowUp}, slim, {8, 8, 8, 8}},
+        {"Up", {QStringLiteral("Up"), indigo, EButtonSymbol::ArrowUp}, slim, {8, 8, 8, 8}},
     };
 }
 

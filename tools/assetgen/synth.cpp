@@ -163,7 +163,7 @@ void CMixBuffer::AddDrum(EDrum drum, double fStartSec, double fGain, double fPan
     case EDrum::Hat: length = 0.05; high.SetLowPass(6000, int(sr)); break;
     case EDrum::OpenHat: length = 0.25; high.SetLowPass(6000, int(sr)); break;
     case EDrum::Clap: length = 0.2; low.SetLowPass(3500, int(sr)); high.SetLowPass(700, int(sr)); break;
-    case EDrum::Crash: length = 1.6; high.SetLowPass(3500, int(sr)); break;
+    case EDrum::Crash: length = 2.4; high.SetLowPass(3500, int(sr)); break;
     }
     double phase = 0;
     const size_t count = size_t(length * sr);
