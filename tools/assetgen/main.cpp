@@ -14,7 +14,8 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: tavoro-assetgen --resources DIR\n"
-                         "       tavoro-assetgen --demo-songs DIR\n");
+                         "       tavoro-assetgen --demo-songs DIR\n"
+                         "       tavoro-assetgen --localized-splashes DIR\n");
     return 2;
 }
 
@@ -37,5 +38,7 @@ int main(int argc, char** argv)
         return WriteResourceSet(folder) ? 0 : 1;
     if (std::strcmp(argv[1], "--demo-songs") == 0)
         return WriteDemoSongs(folder) ? 0 : 1;
+    if (std::strcmp(argv[1], "--localized-splashes") == 0)
+        return WriteLocalizedSplashes(folder) ? 0 : 1;
     return Usage();
 }

@@ -136,6 +136,23 @@ bool WriteIcon(const QString& szFolder)
 
 } // namespace
 
+bool WriteLocalizedSplashes(const QString& szFolder)
+{
+    const std::pair<const char*, ESplashLanguage> splashes[] = {
+        {"SPLASH-FRENCH", ESplashLanguage::French},
+        {"SPLASH-GERMAN", ESplashLanguage::German},
+        {"SPLASH-SPANISH", ESplashLanguage::Spanish},
+        {"SPLASH-JAPAN", ESplashLanguage::Japanese},
+    };
+    if (!QDir(szFolder).mkpath(QStringLiteral("bitmaps")))
+        return false;
+    for (const auto& [szName, language] : splashes) {
+        if (!WriteBitmap(szFolder, QLatin1String(szName), DrawSplash(language), 8))
+            return false;
+    }
+    return true;
+}
+
 bool WriteResourceSet(const QString& szFolder)
 {
     QDir root(szFolder);
