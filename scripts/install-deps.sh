@@ -12,7 +12,7 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-tools
     fonts-comic-neue fonts-droid-fallback  # Comic Sans MS stand-in; CJK glyphs for the picker
     # end-to-end runs of the real window, and the private sound server the tests use
-    xvfb xauth xdotool x11-apps imagemagick pulseaudio pulseaudio-utils
+    xvfb xauth xdotool x11-apps imagemagick pulseaudio pulseaudio-utils libx11-dev
 )
 
 missing=()

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <cstdio>
 #include <filesystem>
 
 CJukeboxApp::CJukeboxApp() = default;
@@ -31,9 +32,12 @@ bool CJukeboxApp::InitInstance()
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen && screen->depth() == 8) {
-        QMessageBox::critical(nullptr, QStringLiteral("The Tavoro Jukebox"),
-                              QStringLiteral("Your desktop is now set to 256 color mode. This "
-                                             "program requires a higher color depth."));
+        const QString message = QStringLiteral("Your desktop is now set to 256 color mode. This "
+                                               "program requires a higher color depth.");
+        // Qt cannot paint on an 8-bit X11 screen, so the box may show up blank: say it on
+        // standard error too.
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        QMessageBox::critical(nullptr, QStringLiteral("The Tavoro Jukebox"), message);
         return false;
     }
 
