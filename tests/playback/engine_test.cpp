@@ -51,8 +51,7 @@ std::string Local(const QString& path)
 class CAudioSinkEnv final
 {
 public:
-    explicit CAudioSinkEnv(const char* description)
-        : m_saved(qgetenv("TAVORO_AUDIO_SINK"))
+    explicit CAudioSinkEnv(const char* description) : m_saved(qgetenv("TAVORO_AUDIO_SINK"))
     {
         qputenv("TAVORO_AUDIO_SINK", description);
     }
@@ -83,7 +82,10 @@ protected:
         g_bSongPlaying = false;
     }
 
-    bool WaitForSongEnd() { return PumpUntil([] { return !IsSongPlaying(); }); }
+    bool WaitForSongEnd()
+    {
+        return PumpUntil([] { return !IsSongPlaying(); });
+    }
 
     CNoticeReceiver m_receiver;
     std::unique_ptr<CSinkWatch> m_sinks;

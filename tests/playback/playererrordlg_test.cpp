@@ -64,12 +64,10 @@ TEST(PlayerErrorDlgTest, OnlyGetMediaPlayerOpensTheInstallPage)
         {"Get Media Player",
          [](CPlayerErrorDlg& d) { ButtonByText(d, "Get Media Player")->click(); }, true,
          QDialog::Accepted},
-        {"Enter", [](CPlayerErrorDlg& d) { PressKey(d, Qt::Key_Return); }, true,
-         QDialog::Accepted},
+        {"Enter", [](CPlayerErrorDlg& d) { PressKey(d, Qt::Key_Return); }, true, QDialog::Accepted},
         {"Exit", [](CPlayerErrorDlg& d) { ButtonByText(d, "Exit")->click(); }, false,
          QDialog::Rejected},
-        {"Esc", [](CPlayerErrorDlg& d) { PressKey(d, Qt::Key_Escape); }, false,
-         QDialog::Rejected},
+        {"Esc", [](CPlayerErrorDlg& d) { PressKey(d, Qt::Key_Escape); }, false, QDialog::Rejected},
         {"close box", [](CPlayerErrorDlg& d) { d.close(); }, false, QDialog::Rejected},
     };
     for (const auto& c : cases) {

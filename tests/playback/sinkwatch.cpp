@@ -24,7 +24,8 @@ GstPadProbeReturn OnSinkData(GstPad*, GstPadProbeInfo* info, gpointer data)
     if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
         std::int64_t expected = 0;
         record.nFirstBufferNs.compare_exchange_strong(expected, SteadyNowNs());
-        record.nBytes += static_cast<std::int64_t>(gst_buffer_get_size(GST_PAD_PROBE_INFO_BUFFER(info)));
+        record.nBytes +=
+            static_cast<std::int64_t>(gst_buffer_get_size(GST_PAD_PROBE_INFO_BUFFER(info)));
         ++record.nBuffers;
     } else if (info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
         if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS)

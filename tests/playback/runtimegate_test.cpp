@@ -1,0 +1,129 @@
+#include "playback/runtimegate.h"
+#include "playback/versiontext.h"
+
+#include "playback/audiosink.h"
+#include "playback/gsthandle.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtGlobal>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(VersionTextTest, InstalledVersionsAgainstTheOldMinimum)
+{
+    const struct
+    {
+        const char* szInstalled;
+        bool bPasses;
+    } cases[] = {
+        {"6.01.05.0130", true},
+        {"6.01.05.0129", false},
+        {"6.00.01.0900", false},
+        {"6.02.00.0000", true},
+        {"6.1.5.130", true},
+        {"6.6.7600.16385 (win7_rtm.090713-1255)", true},
+        {"6.01.05", false},
+        {"10.0.19041.1", true},
+        {"6.01.05.0130.1", true},
+        {"6.01.05.99999999999999999999999", true},
+        {"", false},
+        {"version six", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szInstalled);
+        EXPECT_EQ(IsVersionAtLeast(c.szInstalled, "6.01.05.0130"), c.bPasses);
+    }
+}
+
+TEST(VersionTextTest, ComparisonIsNumericAndSymmetric)
+{
+    const struct
+    {
+        const char* szLeft;
+        const char* szRight;
+        int nOrder;
+    } cases[] = {
+        {"1.22.0", "1.16", 1}, {"1.9.2", "1.16", -1}, {"1.16", "1.16.0", -1},
+        {"01.016", "1.16", 0}, {"2.0", "1.99.99", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.szLeft) + " vs " + c.szRight);
+        EXPECT_EQ(CompareVersionText(c.szLeft, c.szRight), c.nOrder);
+        EXPECT_EQ(CompareVersionText(c.szRight, c.szLeft), -c.nOrder);
+    }
+}
+
+TEST(RuntimeGateTest, ThisMachinesRuntimeCarriesTheJukebox)
+{
+    EXPECT_FALSE(IsPlaybackRuntimeMissing());
+}
+
+TEST(RuntimeGateTest, AnOutputThatCannotBeMadeCountsAsMissing)
+{
+    const QByteArray saved = qgetenv("TAVORO_AUDIO_SINK");
+    qputenv("TAVORO_AUDIO_SINK", "tavoronosuchsink");
+    EXPECT_TRUE(IsPlaybackRuntimeMissing());
+    qputenv("TAVORO_AUDIO_SINK", saved);
+}
+
+// The file that holds a plug-in of this machine's GStreamer, empty when it is not installed.
+QString PluginFile(const char* name)
+{
+    const TGstObjectPtr<GstPlugin> plugin(gst_registry_find_plugin(gst_registry_get(), name));
+    return plugin ? QString::fromLocal8Bit(gst_plugin_get_filename(plugin.get())) : QString();
+}
+
+TEST(RuntimeGateTest, AMissingPlugInCountsAsAMissingRuntime)
+{
+    ASSERT_TRUE(InitialiseGStreamer());
+    const QString playbackPlugin = PluginFile("playback");
+    ASSERT_FALSE(playbackPlugin.isEmpty());
+    const QDir pluginDir = QFileInfo(playbackPlugin).dir();
+
+    const struct
+    {
+        const char* szCase;
+        std::vector<const char*> removed; // plug-in names
+        bool bMissing;
+    } cases[] = {
+        {"every plug-in", {}, false},         {"no playbin", {"playback"}, true},
+        {"no MP3 decoder", {"mpg123"}, true}, {"no MP3 parser", {"audioparsers"}, true},
+        {"no wavparse", {"wavparse"}, true},  {"no appsrc", {"app"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        QStringList removedFiles;
+        for (const char* name : c.removed) {
+            removedFiles << QFileInfo(PluginFile(name)).fileName();
+            ASSERT_FALSE(removedFiles.back().isEmpty()) << name;
+        }
+        // A plug-in folder of links to this machine's plug-ins, less the removed ones.
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("plugins");
+        for (const QFileInfo& file : pluginDir.entryInfoList({"*.so", "*.dll"}, QDir::Files)) {
+            if (!removedFiles.contains(file.fileName()))
+                QFile::link(file.absoluteFilePath(), dir.filePath("plugins/" + file.fileName()));
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("GST_PLUGIN_SYSTEM_PATH_1_0", dir.filePath("plugins"));
+        env.insert("GST_PLUGIN_PATH_1_0", "");
+        env.insert("GST_REGISTRY_1_0", dir.filePath("registry.bin"));
+        env.insert("TAVORO_AUDIO_SINK", "fakesink sync=true");
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        probe.start(TAVORO_RUNTIMEGATE_PROBE, {});
+        ASSERT_TRUE(probe.waitForFinished(60000));
+        ASSERT_EQ(probe.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(probe.exitCode(), c.bMissing ? 1 : 0);
+    }
+}
+
+} // namespace
