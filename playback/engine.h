@@ -23,7 +23,10 @@ constexpr int EC_ERRORABORT = 3;
 class CGraphNotifyEvent final : public QEvent
 {
 public:
-    explicit CGraphNotifyEvent(std::uint64_t serial) : QEvent(kGraphNotifyEventType), m_nSerial(serial) {}
+    explicit CGraphNotifyEvent(std::uint64_t serial)
+        : QEvent(kGraphNotifyEventType), m_nSerial(serial)
+    {
+    }
     std::uint64_t Serial() const { return m_nSerial; }
 
 private:

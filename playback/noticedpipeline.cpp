@@ -27,11 +27,10 @@ public:
         }
         // A window destroyed without saying so first must never be posted to again. The
         // signal comes while the object is still whole, and the lock waits for a post in flight.
-        m_connDestroyed = QObject::connect(window, &QObject::destroyed,
-                                           [weak = weak_from_this()] {
-                                               if (const auto link = weak.lock())
-                                                   link->ForgetWindow();
-                                           });
+        m_connDestroyed = QObject::connect(window, &QObject::destroyed, [weak = weak_from_this()] {
+            if (const auto link = weak.lock())
+                link->ForgetWindow();
+        });
     }
 
     void Detach()
@@ -103,8 +102,7 @@ void ReleaseLinkHolder(gpointer data)
 
 } // namespace
 
-CNoticedPipeline::CNoticedPipeline(CGstElementPtr pipeline, QObject* window,
-                                   std::uint64_t serial)
+CNoticedPipeline::CNoticedPipeline(CGstElementPtr pipeline, QObject* window, std::uint64_t serial)
     : m_pPipeline(std::move(pipeline)), m_pBus(gst_element_get_bus(m_pPipeline.get())),
       m_pLink(std::make_shared<CNoticeLink>(serial)), m_nSerial(serial)
 {
@@ -124,8 +122,7 @@ CNoticedPipeline::~CNoticedPipeline()
 
 bool CNoticedPipeline::Run()
 {
-    return gst_element_set_state(m_pPipeline.get(), GST_STATE_PLAYING) !=
-           GST_STATE_CHANGE_FAILURE;
+    return gst_element_set_state(m_pPipeline.get(), GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
 }
 
 void CNoticedPipeline::StopNotices()

@@ -26,9 +26,8 @@ bool HasElement(const char* name)
 // playbin picks the MP3 parser and decoder by their capabilities, so ask the same way.
 bool HasMp3Element(GstElementFactoryListType type)
 {
-    const CGstFeatureListPtr candidates(
-        gst_element_factory_list_get_elements(type | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO,
-                                              GST_RANK_MARGINAL));
+    const CGstFeatureListPtr candidates(gst_element_factory_list_get_elements(
+        type | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO, GST_RANK_MARGINAL));
     const CGstCapsPtr mp3(gst_caps_from_string("audio/mpeg, mpegversion=(int)1, layer=(int)3"));
     const CGstFeatureListPtr fitting(
         gst_element_factory_list_filter(candidates.get(), mp3.get(), GST_PAD_SINK, FALSE));

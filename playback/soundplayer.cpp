@@ -37,16 +37,16 @@ CGstElementPtr BuildSoundPipeline(const QByteArray& wave)
     const CGstCapsPtr caps(gst_caps_new_empty_simple("audio/x-wav"));
     g_object_set(source.get(), "caps", caps.get(), "format", GST_FORMAT_BYTES, nullptr);
     GstBin* bin = GST_BIN(pipeline.get());
-    gst_bin_add_many(bin, source.get(), parser.get(), converter.get(), resampler.get(),
-                     sink.get(), nullptr);
+    gst_bin_add_many(bin, source.get(), parser.get(), converter.get(), resampler.get(), sink.get(),
+                     nullptr);
     if (!gst_element_link_many(source.get(), parser.get(), converter.get(), resampler.get(),
                                sink.get(), nullptr))
         return nullptr;
 
     // appsrc queues what it is given until the pipeline asks for it.
     GstAppSrc* appSource = GST_APP_SRC(source.get());
-    gst_app_src_push_buffer(appSource, gst_buffer_new_memdup(wave.constData(),
-                                                             static_cast<gsize>(wave.size())));
+    gst_app_src_push_buffer(
+        appSource, gst_buffer_new_memdup(wave.constData(), static_cast<gsize>(wave.size())));
     gst_app_src_end_of_stream(appSource);
     return pipeline;
 }
@@ -87,8 +87,8 @@ struct CSoundPlayer::CImpl
         pSound.reset();
         if (name.empty() || !InitialiseGStreamer())
             return;
-        const QString path = QStringLiteral(":/res/") +
-                             QString::fromStdString(name).toUpper() + QStringLiteral(".wav");
+        const QString path = QStringLiteral(":/res/") + QString::fromStdString(name).toUpper() +
+                             QStringLiteral(".wav");
         const QByteArray wave = fnLoad(path);
         if (wave.isEmpty())
             return;
