@@ -22,7 +22,16 @@
 #include <cstdio>
 #include <filesystem>
 
-CJukeboxApp::CJukeboxApp() = default;
+CJukeboxApp::CJukeboxApp()
+    : CJukeboxApp([] { return std::unique_ptr<ISoundPlayer>(std::make_unique<CSoundPlayer>()); })
+{
+}
+
+CJukeboxApp::CJukeboxApp(SoundPlayerFactory makeSoundPlayer)
+    : m_fnMakeSoundPlayer(std::move(makeSoundPlayer))
+{
+}
+
 CJukeboxApp::~CJukeboxApp() = default;
 
 bool CJukeboxApp::InitInstance()
@@ -51,7 +60,7 @@ bool CJukeboxApp::InitInstance()
     SetDialogBkColor(QColor(0, 80, 143), QColor(255, 255, 255));
     ReadGameLanguage();
 
-    m_sounds = std::make_unique<CSoundPlayer>();
+    m_sounds = m_fnMakeSoundPlayer();
     m_sounds->PlaySound("Tavoro");
     {
         CSplashDlg splash(m_nLanguage);

@@ -2,17 +2,22 @@
 
 #include "app/appstate.h"
 
+#include <functional>
 #include <memory>
 
 class CSettingsStore;
-class CSoundPlayer;
+class ISoundPlayer;
 
 // The application object: runs the start-up sequence and the jukebox window, and holds the
 // values the windows share (the remembered play list, the start folder, the language).
 class CJukeboxApp final : public CAppState
 {
 public:
+    // Makes the interface-sound player once the playback runtime is known to work.
+    using SoundPlayerFactory = std::function<std::unique_ptr<ISoundPlayer>()>;
+
     CJukeboxApp();
+    explicit CJukeboxApp(SoundPlayerFactory makeSoundPlayer);
     ~CJukeboxApp();
     CJukeboxApp(const CJukeboxApp&) = delete;
     CJukeboxApp& operator=(const CJukeboxApp&) = delete;
@@ -31,5 +36,6 @@ private:
     // Exists only from the step that sets the settings root on; nothing is read or written
     // before it, nor at all on a refused start.
     std::unique_ptr<CSettingsStore> m_settings;
-    std::unique_ptr<CSoundPlayer> m_sounds;
+    SoundPlayerFactory m_fnMakeSoundPlayer;
+    std::unique_ptr<ISoundPlayer> m_sounds;
 };
