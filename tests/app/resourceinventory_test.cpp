@@ -42,7 +42,7 @@ qint32 I32(const QByteArray& bytes, int offset)
     return qFromLittleEndian<qint32>(bytes.constData() + offset);
 }
 
-struct SPicture
+struct CPicture
 {
     std::string szName; // as the windows ask for it; the resource itself is upper case
     int nWidth;
@@ -51,7 +51,7 @@ struct SPicture
 };
 
 // Every skin set: caption, size, and the depths of its U, D, F and X pictures.
-struct SSkinSet
+struct CSkinSet
 {
     const char* szCaption;
     int nWidth;
@@ -59,17 +59,17 @@ struct SSkinSet
     int nBits[4];
 };
 
-const SSkinSet kSkinSets[] = {
-    {"About", 131, 40, {24, 24, 24, 24}},   {"Adde", 131, 40, {24, 24, 24, 8}},
-    {"Cancel", 131, 40, {8, 8, 8, 24}},     {"Delete", 131, 40, {8, 8, 8, 8}},
-    {"Down", 195, 23, {8, 8, 8, 8}},        {"Help", 131, 40, {24, 24, 24, 24}},
-    {"Load", 131, 40, {8, 8, 8, 8}},        {"OK", 131, 40, {24, 24, 24, 24}},
-    {"PlayList", 131, 40, {8, 8, 8, 8}},    {"PlayNext", 131, 40, {24, 24, 24, 24}},
-    {"Save", 131, 40, {8, 8, 8, 8}},        {"TurnOff", 131, 40, {24, 24, 24, 24}},
-    {"TurnOn", 131, 40, {24, 24, 24, 24}},  {"Up", 195, 23, {8, 8, 8, 8}},
+const CSkinSet kSkinSets[] = {
+    {"About", 131, 40, {24, 24, 24, 24}},  {"Adde", 131, 40, {24, 24, 24, 8}},
+    {"Cancel", 131, 40, {8, 8, 8, 24}},    {"Delete", 131, 40, {8, 8, 8, 8}},
+    {"Down", 195, 23, {8, 8, 8, 8}},       {"Help", 131, 40, {24, 24, 24, 24}},
+    {"Load", 131, 40, {8, 8, 8, 8}},       {"OK", 131, 40, {24, 24, 24, 24}},
+    {"PlayList", 131, 40, {8, 8, 8, 8}},   {"PlayNext", 131, 40, {24, 24, 24, 24}},
+    {"Save", 131, 40, {8, 8, 8, 8}},       {"TurnOff", 131, 40, {24, 24, 24, 24}},
+    {"TurnOn", 131, 40, {24, 24, 24, 24}}, {"Up", 195, 23, {8, 8, 8, 8}},
 };
 
-const SPicture kOtherPictures[] = {
+const CPicture kOtherPictures[] = {
     {"WebLinkU", 131, 15, 8}, {"247", 160, 299, 8},     {"On1", 160, 299, 8},
     {"On2", 160, 299, 8},     {"On3", 160, 299, 8},     {"On4", 160, 299, 8},
     {"OffMale", 160, 299, 8}, {"On2Male", 160, 299, 8}, {"On3Male", 160, 299, 8},
@@ -80,28 +80,28 @@ const SPicture kOtherPictures[] = {
 
 const char* const kLetters = "UDFX";
 
-std::vector<SPicture> AllPictures()
+std::vector<CPicture> AllPictures()
 {
-    std::vector<SPicture> pictures;
-    for (const SSkinSet& set : kSkinSets) {
+    std::vector<CPicture> pictures;
+    for (const CSkinSet& set : kSkinSets) {
         for (int k = 0; k < 4; ++k)
             pictures.push_back(
                 {std::string(set.szCaption) + kLetters[k], set.nWidth, set.nHeight, set.nBits[k]});
     }
-    for (const SPicture& picture : kOtherPictures)
+    for (const CPicture& picture : kOtherPictures)
         pictures.push_back(picture);
     return pictures;
 }
 
-class PictureInventory : public ::testing::TestWithParam<SPicture>
+class PictureInventory : public ::testing::TestWithParam<CPicture>
 {
 };
 
 TEST_P(PictureInventory, StoredAsUncompressedBottomUpBitmapOfListedSizeAndDepth)
 {
-    const SPicture& picture = GetParam();
-    const QString path = QStringLiteral(":/res/") + QString::fromStdString(picture.szName).toUpper() +
-                         QStringLiteral(".bmp");
+    const CPicture& picture = GetParam();
+    const QString path = QStringLiteral(":/res/") +
+                         QString::fromStdString(picture.szName).toUpper() + QStringLiteral(".bmp");
     const QByteArray bytes = ReadResource(path);
     ASSERT_GT(bytes.size(), 54) << qPrintable(path) << " is missing";
 
@@ -131,7 +131,7 @@ TEST_P(PictureInventory, StoredAsUncompressedBottomUpBitmapOfListedSizeAndDepth)
     EXPECT_EQ(pixmap.size(), QSize(picture.nWidth, picture.nHeight));
 }
 
-std::string PictureName(const ::testing::TestParamInfo<SPicture>& info)
+std::string PictureName(const ::testing::TestParamInfo<CPicture>& info)
 {
     return info.param.szName;
 }
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Resources, PictureInventory, ::testing::ValuesIn(AllPic
 TEST(ResourceInventory, HoldsExactlyTheListedPicturesAndNoLocalizedSplash)
 {
     QSet<QString> expected;
-    for (const SPicture& picture : AllPictures())
+    for (const CPicture& picture : AllPictures())
         expected.insert(QString::fromStdString(picture.szName).toUpper() + QStringLiteral(".bmp"));
     QSet<QString> present;
     for (const QString& name : QDir(QStringLiteral(":/res")).entryList({QStringLiteral("*.bmp")}))
@@ -153,7 +153,7 @@ TEST(ResourceInventory, HoldsExactlyTheListedPicturesAndNoLocalizedSplash)
 
 TEST(ResourceInventory, EverySkinStateLooksDifferentFromTheOthers)
 {
-    for (const SSkinSet& set : kSkinSets) {
+    for (const CSkinSet& set : kSkinSets) {
         QImage faces[4];
         for (int k = 0; k < 4; ++k)
             faces[k] = LoadBitmapResource(QString::fromLatin1(set.szCaption) + kLetters[k])
@@ -161,9 +161,8 @@ TEST(ResourceInventory, EverySkinStateLooksDifferentFromTheOthers)
                            .convertToFormat(QImage::Format_RGB32);
         for (int a = 0; a < 4; ++a) {
             for (int b = a + 1; b < 4; ++b)
-                EXPECT_NE(faces[a], faces[b])
-                    << set.szCaption << kLetters[a] << " looks like " << set.szCaption
-                    << kLetters[b];
+                EXPECT_NE(faces[a], faces[b]) << set.szCaption << kLetters[a] << " looks like "
+                                              << set.szCaption << kLetters[b];
         }
     }
 }
@@ -180,21 +179,21 @@ TEST(ResourceInventory, DancerFramesAreAllDifferentPictures)
     }
 }
 
-struct SSound
+struct CSound
 {
     const char* szName;
     int nBytes;
 };
 
-class SoundInventory : public ::testing::TestWithParam<SSound>
+class SoundInventory : public ::testing::TestWithParam<CSound>
 {
 };
 
 TEST_P(SoundInventory, MonoPcmWaveOfExactListedSize)
 {
-    const SSound& sound = GetParam();
-    const QByteArray bytes =
-        ReadResource(QStringLiteral(":/res/") + QLatin1String(sound.szName) + QStringLiteral(".wav"));
+    const CSound& sound = GetParam();
+    const QByteArray bytes = ReadResource(QStringLiteral(":/res/") + QLatin1String(sound.szName) +
+                                          QStringLiteral(".wav"));
     ASSERT_EQ(bytes.size(), sound.nBytes);
     EXPECT_EQ(bytes.mid(0, 4), QByteArray("RIFF"));
     EXPECT_EQ(U32(bytes, 4), quint32(sound.nBytes - 8));
@@ -217,15 +216,15 @@ TEST_P(SoundInventory, MonoPcmWaveOfExactListedSize)
     EXPECT_GT(peak, 32767 / 4);
 }
 
-std::string SoundName(const ::testing::TestParamInfo<SSound>& info)
+std::string SoundName(const ::testing::TestParamInfo<CSound>& info)
 {
     return info.param.szName;
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, SoundInventory,
-                         ::testing::Values(SSound{"CHANGESTATION", 84530}, SSound{"CLICK", 2404},
-                                           SSound{"TAVORO", 286848}, SSound{"TURNOFF", 33836},
-                                           SSound{"TURNON", 36524}),
+                         ::testing::Values(CSound{"CHANGESTATION", 84530}, CSound{"CLICK", 2404},
+                                           CSound{"TAVORO", 286848}, CSound{"TURNOFF", 33836},
+                                           CSound{"TURNON", 36524}),
                          SoundName);
 
 TEST(ResourceInventory, IconHoldsFiveImagesAt256And16Colours)
@@ -236,13 +235,13 @@ TEST(ResourceInventory, IconHoldsFiveImagesAt256And16Colours)
     EXPECT_EQ(U16(bytes, 2), 1u) << "type: icon";
     ASSERT_EQ(U16(bytes, 4), 5u);
 
-    struct SEntry
+    struct CEntry
     {
         int nSize;
         int nColourCount; // as the directory stores it: 0 stands for 256
         int nBits;
     };
-    const SEntry expected[5] = {{48, 0, 8}, {32, 0, 8}, {16, 0, 8}, {32, 16, 4}, {16, 16, 4}};
+    const CEntry expected[5] = {{48, 0, 8}, {32, 0, 8}, {16, 0, 8}, {32, 16, 4}, {16, 16, 4}};
     for (int i = 0; i < 5; ++i) {
         const int entry = 6 + 16 * i;
         EXPECT_EQ(quint8(bytes[entry]), expected[i].nSize) << "image " << i;
@@ -271,8 +270,7 @@ TEST(ResourceInventory, IconHoldsFiveImagesAt256And16Colours)
         EXPECT_EQ(image.size(), QSize(expected[i].nSize, expected[i].nSize));
         // The corners are transparent and the middle is drawn.
         EXPECT_EQ(qAlpha(image.pixel(0, image.height() - 1)), 0) << "image " << i;
-        EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255)
-            << "image " << i;
+        EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255) << "image " << i;
     }
     const QIcon icon = LoadIconResource(128);
     ASSERT_FALSE(icon.isNull());

@@ -14,7 +14,7 @@ namespace {
 
 using EFace = CSkinButton::EFace;
 
-struct SChoiceCase
+struct CChoiceCase
 {
     const char* szWhat;
     bool bPressed, bFocused, bDisabled;
@@ -22,15 +22,15 @@ struct SChoiceCase
     EFace expected;
 };
 
-class FaceChoice : public ::testing::TestWithParam<SChoiceCase>
+class FaceChoice : public ::testing::TestWithParam<CChoiceCase>
 {
 };
 
 TEST_P(FaceChoice, FollowsPressedThenFocusedThenDisabledThenUp)
 {
-    const SChoiceCase& c = GetParam();
-    EXPECT_EQ(CSkinButton::ChooseFace(c.bPressed, c.bFocused, c.bDisabled, c.bHasDown,
-                                      c.bHasFocus, c.bHasDisabled),
+    const CChoiceCase& c = GetParam();
+    EXPECT_EQ(CSkinButton::ChooseFace(c.bPressed, c.bFocused, c.bDisabled, c.bHasDown, c.bHasFocus,
+                                      c.bHasDisabled),
               c.expected)
         << c.szWhat;
 }
@@ -38,20 +38,20 @@ TEST_P(FaceChoice, FollowsPressedThenFocusedThenDisabledThenUp)
 INSTANTIATE_TEST_SUITE_P(
     SkinButton, FaceChoice,
     ::testing::Values(
-        SChoiceCase{"idle shows U", false, false, false, true, true, true, EFace::Up},
-        SChoiceCase{"pressed and focused shows D", true, true, false, true, true, true, EFace::Down},
-        SChoiceCase{"focused shows F", false, true, false, true, true, true, EFace::Focus},
-        SChoiceCase{"disabled shows X", false, false, true, true, true, true, EFace::Disabled},
-        SChoiceCase{"pressed without D falls to F", true, true, false, false, true, true,
+        CChoiceCase{"idle shows U", false, false, false, true, true, true, EFace::Up},
+        CChoiceCase{"pressed and focused shows D", true, true, false, true, true, true,
+                    EFace::Down},
+        CChoiceCase{"focused shows F", false, true, false, true, true, true, EFace::Focus},
+        CChoiceCase{"disabled shows X", false, false, true, true, true, true, EFace::Disabled},
+        CChoiceCase{"pressed without D falls to F", true, true, false, false, true, true,
                     EFace::Focus},
-        SChoiceCase{"pressed without D and not focused shows U", true, false, false, false, true,
+        CChoiceCase{"pressed without D and not focused shows U", true, false, false, false, true,
                     true, EFace::Up},
-        SChoiceCase{"focused without F falls to X when disabled", false, true, true, true, false,
+        CChoiceCase{"focused without F falls to X when disabled", false, true, true, true, false,
                     true, EFace::Disabled},
-        SChoiceCase{"focused without F shows U", false, true, false, true, false, true, EFace::Up},
-        SChoiceCase{"disabled without X shows U", false, false, true, true, true, false,
-                    EFace::Up},
-        SChoiceCase{"only U: every state shows U", true, true, true, false, false, false,
+        CChoiceCase{"focused without F shows U", false, true, false, true, false, true, EFace::Up},
+        CChoiceCase{"disabled without X shows U", false, false, true, true, true, false, EFace::Up},
+        CChoiceCase{"only U: every state shows U", true, true, true, false, false, false,
                     EFace::Up}));
 
 QImage Rgb(const QImage& image)
@@ -99,7 +99,7 @@ protected:
     std::unique_ptr<QWidget> m_window;
 };
 
-struct SStateCase
+struct CStateCase
 {
     const char* szWhat;
     const char* szCaption;
@@ -107,13 +107,13 @@ struct SStateCase
     const char* szExpectedPicture;
 };
 
-class SkinnedButtonState : public SkinnedWindow, public ::testing::WithParamInterface<SStateCase>
+class SkinnedButtonState : public SkinnedWindow, public ::testing::WithParamInterface<CStateCase>
 {
 };
 
 TEST_P(SkinnedButtonState, PaintsExactlyThePictureOfItsState)
 {
-    const SStateCase& c = GetParam();
+    const CStateCase& c = GetParam();
     CSkinButton* button = AddButton(QString::fromLatin1(c.szCaption));
     ASSERT_TRUE(button->AutoLoad());
     ShowActive();
@@ -127,45 +127,46 @@ TEST_P(SkinnedButtonState, PaintsExactlyThePictureOfItsState)
 
 INSTANTIATE_TEST_SUITE_P(
     SkinButton, SkinnedButtonState,
-    ::testing::Values(SStateCase{"idle", "TurnOn", false, false, false, "TURNONU"},
-                      SStateCase{"pressed while focused", "TurnOn", true, true, false, "TURNOND"},
-                      SStateCase{"focused", "TurnOn", false, true, false, "TURNONF"},
-                      SStateCase{"disabled", "TurnOn", false, false, true, "TURNONX"},
-                      SStateCase{"8-bit skin pressed", "PlayList", true, false, false, "PLAYLISTD"},
-                      SStateCase{"mixed-depth X", "Adde", false, false, true, "ADDEX"},
-                      SStateCase{"web link pressed", "WebLink", true, true, false, "WEBLINKU"},
-                      SStateCase{"web link focused", "WebLink", false, true, false, "WEBLINKU"},
-                      SStateCase{"web link disabled", "WebLink", false, false, true, "WEBLINKU"}));
+    ::testing::Values(CStateCase{"idle", "TurnOn", false, false, false, "TURNONU"},
+                      CStateCase{"pressed while focused", "TurnOn", true, true, false, "TURNOND"},
+                      CStateCase{"focused", "TurnOn", false, true, false, "TURNONF"},
+                      CStateCase{"disabled", "TurnOn", false, false, true, "TURNONX"},
+                      CStateCase{"8-bit skin pressed", "PlayList", true, false, false, "PLAYLISTD"},
+                      CStateCase{"mixed-depth X", "Adde", false, false, true, "ADDEX"},
+                      CStateCase{"web link pressed", "WebLink", true, true, false, "WEBLINKU"},
+                      CStateCase{"web link focused", "WebLink", false, true, false, "WEBLINKU"},
+                      CStateCase{"web link disabled", "WebLink", false, false, true, "WEBLINKU"}));
 
-struct SSizeCase
+struct CSizeCase
 {
     const char* szCaption;
     QSize expected;
 };
 
-class SkinnedButtonSize : public SkinnedWindow, public ::testing::WithParamInterface<SSizeCase>
+class SkinnedButtonSize : public SkinnedWindow, public ::testing::WithParamInterface<CSizeCase>
 {
 };
 
 TEST_P(SkinnedButtonSize, TakesTheSizeOfItsUpPictureAndKeepsItsTopLeftCorner)
 {
-    const SSizeCase& c = GetParam();
-    CSkinButton* button = AddButton(QString::fromLatin1(c.szCaption), QPoint(17, 23), QSize(66, 18));
+    const CSizeCase& c = GetParam();
+    CSkinButton* button =
+        AddButton(QString::fromLatin1(c.szCaption), QPoint(17, 23), QSize(66, 18));
     EXPECT_TRUE(button->AutoLoad());
     EXPECT_EQ(button->geometry(), QRect(QPoint(17, 23), c.expected)) << c.szCaption;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SkinButton, SkinnedButtonSize,
-    ::testing::Values(SSizeCase{"Up", QSize(195, 23)}, SSizeCase{"Down", QSize(195, 23)},
-                      SSizeCase{"Delete", QSize(131, 40)}, SSizeCase{"Load", QSize(131, 40)},
-                      SSizeCase{"Save", QSize(131, 40)}, SSizeCase{"Cancel", QSize(131, 40)},
-                      SSizeCase{"OK", QSize(131, 40)}, SSizeCase{"Adde", QSize(131, 40)},
-                      SSizeCase{"Help", QSize(131, 40)}, SSizeCase{"PlayList", QSize(131, 40)},
-                      SSizeCase{"About", QSize(131, 40)}, SSizeCase{"PlayNext", QSize(131, 40)},
-                      SSizeCase{"TurnOn", QSize(131, 40)}, SSizeCase{"WebLink", QSize(131, 15)},
+    ::testing::Values(CSizeCase{"Up", QSize(195, 23)}, CSizeCase{"Down", QSize(195, 23)},
+                      CSizeCase{"Delete", QSize(131, 40)}, CSizeCase{"Load", QSize(131, 40)},
+                      CSizeCase{"Save", QSize(131, 40)}, CSizeCase{"Cancel", QSize(131, 40)},
+                      CSizeCase{"OK", QSize(131, 40)}, CSizeCase{"Adde", QSize(131, 40)},
+                      CSizeCase{"Help", QSize(131, 40)}, CSizeCase{"PlayList", QSize(131, 40)},
+                      CSizeCase{"About", QSize(131, 40)}, CSizeCase{"PlayNext", QSize(131, 40)},
+                      CSizeCase{"TurnOn", QSize(131, 40)}, CSizeCase{"WebLink", QSize(131, 15)},
                       // Captions are matched in any letter case.
-                      SSizeCase{"turnoff", QSize(131, 40)}));
+                      CSizeCase{"turnoff", QSize(131, 40)}));
 
 TEST_F(SkinnedWindow, ReskinFromTurnOnToTurnOffSwapsEveryStatePicture)
 {

@@ -150,7 +150,8 @@ QImage DrawButtonSkin(const CButtonDesign& design, EButtonState state, QSize siz
     const bool bDown = state == EButtonState::Down;
     const bool bDisabled = state == EButtonState::Disabled;
     const double margin = bSlim ? 1.5 : 2.5;
-    const QRectF outer = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(margin, margin, -margin, -margin);
+    const QRectF outer =
+        QRectF(QPointF(0, 0), QSizeF(size)).adjusted(margin, margin, -margin, -margin);
     const double radius = outer.height() / 2;
 
     // Focus: a warm glow around the ring, the way a lit jukebox selector looks.
@@ -186,8 +187,8 @@ QImage DrawButtonSkin(const CButtonDesign& design, EButtonState state, QSize siz
         chrome.setColorAt(0.55, QColor(138, 146, 158));
         chrome.setColorAt(1, QColor(226, 231, 237));
     }
-    painter.setPen(QPen(state == EButtonState::Focus ? QColor(255, 240, 170) : QColor(20, 36, 60),
-                        1.0));
+    painter.setPen(
+        QPen(state == EButtonState::Focus ? QColor(255, 240, 170) : QColor(20, 36, 60), 1.0));
     painter.setBrush(chrome);
     painter.drawRoundedRect(outer, radius, radius);
 
@@ -290,11 +291,12 @@ QImage DrawWebLinkSkin(QSize size)
     painter.drawLine(QPointF(globeBox.left(), globeBox.center().y()),
                      QPointF(globeBox.right(), globeBox.center().y()));
     const QRectF textBox(left + globe + 3, 0, textWidth + 1, size.height() - 1);
-    DrawShadowedText(painter, textBox, Qt::AlignLeft | Qt::AlignVCenter, text,
-                     QColor(255, 221, 87), QColor(0, 30, 60), QPointF(1, 1));
+    DrawShadowedText(painter, textBox, Qt::AlignLeft | Qt::AlignVCenter, text, QColor(255, 221, 87),
+                     QColor(0, 30, 60), QPointF(1, 1));
     const double underline = textBox.center().y() + metrics.ascent() / 2 + 1.5;
     painter.setPen(QPen(QColor(255, 221, 87, 200), 1.0));
-    painter.drawLine(QPointF(textBox.left(), underline), QPointF(textBox.left() + textWidth, underline));
+    painter.drawLine(QPointF(textBox.left(), underline),
+                     QPointF(textBox.left() + textWidth, underline));
     painter.end();
     return image;
 }

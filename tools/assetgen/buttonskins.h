@@ -7,10 +7,30 @@
 // The skins of the push buttons: glossy jukebox buttons in a chrome ring, one face colour per
 // button, the caption and a small symbol on the face.
 
-enum class EButtonState { Up, Down, Focus, Disabled };
+enum class EButtonState
+{
+    Up,
+    Down,
+    Focus,
+    Disabled
+};
 
-enum class EButtonSymbol { None, Power, Next, List, Info, Plus, Cross, Open, Disk, Tick, Question,
-                           ArrowUp, ArrowDown };
+enum class EButtonSymbol
+{
+    None,
+    Power,
+    Next,
+    List,
+    Info,
+    Plus,
+    Cross,
+    Open,
+    Disk,
+    Tick,
+    Question,
+    ArrowUp,
+    ArrowDown
+};
 
 struct CButtonDesign
 {

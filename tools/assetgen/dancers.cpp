@@ -1,6 +1,7 @@
 #include "tools/assetgen/dancers.h"
 
 #include "tools/assetgen/artcommon.h"
+#include "tools/assetgen/dancestage.h"
 
 #include <QPainterPath>
 
@@ -18,23 +19,23 @@ QPointF Towards(QPointF from, double angle, double length)
     return from + QPointF(std::sin(r) * length, std::cos(r) * length);
 }
 
-struct SLimb
+struct CLimb
 {
     double fUpper; // shoulder-to-elbow or hip-to-knee
     double fLower; // elbow-to-hand or knee-to-ankle
 };
 
-struct SPose
+struct CPose
 {
-    QPointF hipShift;  // sway and bounce of the hips
-    double fLean;      // torso, 180 = upright
-    double fHeadTilt;  // degrees, positive leans the head to the picture's right
-    SLimb armLeft, armRight, legLeft, legRight; // left and right as the picture shows them
-    double fHairSwing; // how far the long hair flies out
+    QPointF hipShift; // sway and bounce of the hips
+    double fLean;     // torso, 180 = upright
+    double fHeadTilt; // degrees, positive leans the head to the picture's right
+    CLimb armLeft, armRight, legLeft, legRight; // left and right as the picture shows them
+    double fHairSwing;                          // how far the long hair flies out
 };
 
 // The standing pose and four dance poses of each dancer.
-const SPose kFemalePoses[5] = {
+const CPose kFemalePoses[5] = {
     {{0, 0}, 180, 0, {-10, -4}, {10, 4}, {-3, -1}, {3, 1}, 0},
     {{4, -2}, 186, 8, {-38, 42}, {160, 172}, {2, 0}, {30, -8}, 6},
     {{0, -6}, 180, -4, {-148, -162}, {148, 162}, {-14, -4}, {14, 4}, -4},
@@ -42,7 +43,7 @@ const SPose kFemalePoses[5] = {
     {{0, -4}, 180, 6, {-78, -140}, {78, 140}, {-62, 8}, {6, 2}, 8},
 };
 
-const SPose kMalePoses[5] = {
+const CPose kMalePoses[5] = {
     {{0, 0}, 180, 0, {-12, -4}, {12, 4}, {-5, -2}, {5, 2}, 0},
     {{3, 0}, 184, 6, {-28, -40}, {140, 145}, {-20, -6}, {22, 6}, 0},
     {{0, 6}, 180, 0, {-70, -170}, {70, 170}, {-32, 12}, {32, -12}, 0},
@@ -50,15 +51,15 @@ const SPose kMalePoses[5] = {
     {{0, -6}, 180, 4, {-100, -150}, {40, 100}, {-4, 0}, {60, -12}, 0},
 };
 
-struct SLook
+struct CLook
 {
     QColor skin, skinShade, hair, top, topShade, bottom, shoes;
 };
 
-const SLook kFemaleLook{QColor(244, 198, 164), QColor(168, 106, 78), QColor(112, 46, 24),
+const CLook kFemaleLook{QColor(244, 198, 164), QColor(168, 106, 78), QColor(112, 46, 24),
                         QColor(236, 40, 118),  QColor(140, 14, 70),  QColor(236, 40, 118),
                         QColor(200, 20, 40)};
-const SLook kMaleLook{QColor(226, 176, 136), QColor(146, 92, 62), QColor(52, 32, 20),
+const CLook kMaleLook{QColor(226, 176, 136), QColor(146, 92, 62), QColor(52, 32, 20),
                       QColor(30, 186, 206),  QColor(8, 96, 120),  QColor(240, 236, 224),
                       QColor(30, 30, 36)};
 
@@ -95,147 +96,18 @@ QPainterPath Polyline(std::initializer_list<QPointF> points)
     return path;
 }
 
-// The stage: a wall, coloured beams, a mirror ball and a lit floor. Off, only a soft white
-// spotlight remains and everything else is dark.
-void DrawStage(QPainter& painter, int nFrame)
-{
-    const bool bLit = nFrame > 0;
-    QLinearGradient wall(0, 0, 0, 230);
-    wall.setColorAt(0, bLit ? QColor(40, 8, 74) : QColor(10, 12, 30));
-    wall.setColorAt(1, bLit ? QColor(12, 16, 70) : QColor(16, 20, 44));
-    painter.fillRect(QRectF(0, 0, 160, 232), wall);
-
-    // Floor tiles in perspective: four rows of six, getting smaller towards the back.
-    static const QColor kTileColours[4] = {QColor(255, 60, 170), QColor(40, 220, 255),
-                                           QColor(255, 220, 40), QColor(90, 240, 110)};
-    const double rows[5] = {232, 244, 258, 276, 299};
-    for (int r = 0; r < 4; ++r) {
-        const double topY = rows[r], bottomY = rows[r + 1];
-        const double spreadTop = 1.0 + 0.12 * r, spreadBottom = 1.0 + 0.12 * (r + 1);
-        for (int c = 0; c < 6; ++c) {
-            auto x = [](double col, double spread) { return 80 + (col - 3) * 28 * spread; };
-            QPainterPath tile;
-            tile.moveTo(x(c, spreadTop), topY);
-            tile.lineTo(x(c + 1, spreadTop), topY);
-            tile.lineTo(x(c + 1, spreadBottom), bottomY);
-            tile.lineTo(x(c, spreadBottom), bottomY);
-            tile.closeSubpath();
-            QColor colour;
-            if (bLit) {
-                const bool bOn = (r + c + nFrame) % 2 == 0;
-                colour = bOn ? kTileColours[(r * 3 + c + nFrame) % 4]
-                             : QColor(30, 20, 60);
-            } else {
-                colour = ((r + c) % 2 == 0) ? QColor(46, 46, 60) : QColor(30, 30, 42);
-            }
-            QLinearGradient shade(0, topY, 0, bottomY);
-            shade.setColorAt(0, colour.darker(bLit ? 130 : 110));
-            shade.setColorAt(1, colour);
-            painter.setPen(QPen(QColor(8, 6, 20), 1.0));
-            painter.setBrush(shade);
-            painter.drawPath(tile);
-        }
-    }
-
-    if (bLit) {
-        // Beams from the ceiling, their colours turning with the frames.
-        static const QColor kBeams[4] = {QColor(255, 70, 200), QColor(60, 220, 255),
-                                         QColor(255, 230, 80), QColor(120, 255, 120)};
-        const double sources[3] = {12, 80, 148};
-        const double targets[4][3] = {{40, 120, 150}, {10, 70, 120}, {60, 40, 100}, {30, 150, 90}};
-        for (int b = 0; b < 3; ++b) {
-            const QColor colour = kBeams[(b + nFrame) % 4];
-            const double target = targets[nFrame - 1][b];
-            QPainterPath beam;
-            beam.moveTo(sources[b] - 3, 0);
-            beam.lineTo(sources[b] + 3, 0);
-            beam.lineTo(target + 26, 280);
-            beam.lineTo(target - 26, 280);
-            beam.closeSubpath();
-            QLinearGradient glow(0, 0, 0, 280);
-            QColor top = colour, bottom = colour;
-            top.setAlpha(120);
-            bottom.setAlpha(20);
-            glow.setColorAt(0, top);
-            glow.setColorAt(1, bottom);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(glow);
-            painter.drawPath(beam);
-        }
-    } else {
-        // One soft white spotlight on the dancer waiting for the music.
-        QRadialGradient spot(QPointF(80, 270), 70);
-        spot.setColorAt(0, QColor(255, 250, 230, 90));
-        spot.setColorAt(1, QColor(255, 250, 230, 0));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(spot);
-        painter.drawEllipse(QPointF(80, 272), 70, 22);
-        QPainterPath cone;
-        cone.moveTo(70, 0);
-        cone.lineTo(90, 0);
-        cone.lineTo(130, 272);
-        cone.lineTo(30, 272);
-        cone.closeSubpath();
-        QLinearGradient light(0, 0, 0, 272);
-        light.setColorAt(0, QColor(255, 250, 230, 60));
-        light.setColorAt(1, QColor(255, 250, 230, 18));
-        painter.setBrush(light);
-        painter.drawPath(cone);
-    }
-
-    // The mirror ball.
-    const QPointF ball(80, 22);
-    const double radius = 14;
-    painter.setPen(QPen(QColor(140, 140, 150), 1.0));
-    painter.drawLine(QPointF(80, 0), QPointF(80, 8));
-    QRadialGradient metal(ball + QPointF(-4, -5), radius * 1.3);
-    metal.setColorAt(0, bLit ? QColor(255, 255, 255) : QColor(150, 150, 160));
-    metal.setColorAt(1, bLit ? QColor(120, 130, 170) : QColor(50, 52, 64));
-    painter.setBrush(metal);
-    painter.setPen(QPen(QColor(20, 20, 40), 1.0));
-    painter.drawEllipse(ball, radius, radius);
-    painter.save();
-    QPainterPath clip;
-    clip.addEllipse(ball, radius, radius);
-    painter.setClipPath(clip);
-    painter.setPen(QPen(QColor(30, 30, 60, 150), 0.8));
-    for (int k = -3; k <= 3; ++k) {
-        const double y = ball.y() + k * 4.2;
-        painter.drawLine(QPointF(ball.x() - radius, y), QPointF(ball.x() + radius, y));
-        painter.drawEllipse(QPointF(ball.x(), ball.y()), std::fabs(k * 4.2), radius);
-    }
-    painter.restore();
-
-    if (bLit) {
-        // Sparkles thrown by the ball, in new places on every frame.
-        const QPointF sparkles[4][5] = {
-            {{20, 60}, {130, 40}, {110, 110}, {40, 150}, {145, 180}},
-            {{30, 30}, {150, 80}, {14, 120}, {120, 150}, {60, 70}},
-            {{140, 20}, {18, 90}, {100, 60}, {146, 130}, {30, 190}},
-            {{50, 40}, {120, 20}, {10, 170}, {150, 100}, {100, 200}}};
-        for (const QPointF& p : sparkles[nFrame - 1]) {
-            painter.setPen(QPen(QColor(255, 255, 255, 220), 1.2));
-            painter.drawLine(p + QPointF(-4, 0), p + QPointF(4, 0));
-            painter.drawLine(p + QPointF(0, -4), p + QPointF(0, 4));
-            painter.setPen(QPen(QColor(255, 255, 255, 140), 1.0));
-            painter.drawLine(p + QPointF(-2, -2), p + QPointF(2, 2));
-            painter.drawLine(p + QPointF(2, -2), p + QPointF(-2, 2));
-        }
-    }
-}
-
-struct SJoints
+struct CJoints
 {
     QPointF hip, neck, head;
     QPointF shoulderL, elbowL, handL, shoulderR, elbowR, handR;
     QPointF hipL, kneeL, footL, hipR, kneeR, footR;
 };
 
-SJoints Solve(const SPose& pose, bool bMale)
+CJoints Solve(const CPose& pose, bool bMale)
 {
     const double shoulderHalf = bMale ? 19 : 15;
     const double hipHalf = bMale ? 10 : 11;
-    SJoints j;
+    CJoints j;
     j.hip = QPointF(80, 164) + pose.hipShift;
     j.neck = Towards(j.hip, pose.fLean, 62);
     j.head = Towards(j.neck, 180 + pose.fHeadTilt, 19);
@@ -254,7 +126,7 @@ SJoints Solve(const SPose& pose, bool bMale)
     return j;
 }
 
-void DrawHead(QPainter& painter, const SJoints& j, const SLook& look, bool bMale, double tilt,
+void DrawHead(QPainter& painter, const CJoints& j, const CLook& look, bool bMale, double tilt,
               double hairSwing)
 {
     const QPointF h = j.head;
@@ -332,7 +204,7 @@ void DrawHead(QPainter& painter, const SJoints& j, const SLook& look, bool bMale
     painter.restore();
 }
 
-void DrawLeg(QPainter& painter, QPointF hip, QPointF knee, QPointF foot, const SLook& look,
+void DrawLeg(QPainter& painter, QPointF hip, QPointF knee, QPointF foot, const CLook& look,
              bool bMale, bool bFacingRight)
 {
     const double side = bFacingRight ? 1.0 : -1.0;
@@ -368,7 +240,7 @@ void DrawLeg(QPainter& painter, QPointF hip, QPointF knee, QPointF foot, const S
     }
 }
 
-void DrawArm(QPainter& painter, QPointF shoulder, QPointF elbow, QPointF hand, const SLook& look,
+void DrawArm(QPainter& painter, QPointF shoulder, QPointF elbow, QPointF hand, const CLook& look,
              bool bMale)
 {
     if (bMale) {
@@ -390,7 +262,7 @@ void DrawArm(QPainter& painter, QPointF shoulder, QPointF elbow, QPointF hand, c
     painter.drawEllipse(hand, 4.2, 4.2);
 }
 
-void DrawBody(QPainter& painter, const SJoints& j, const SPose& pose, const SLook& look, bool bMale)
+void DrawBody(QPainter& painter, const CJoints& j, const CPose& pose, const CLook& look, bool bMale)
 {
     // Legs first, the torso over them, the arms over the torso, the head last.
     DrawLeg(painter, j.hipL, j.kneeL, j.footL, look, bMale, false);
@@ -470,8 +342,8 @@ void DrawBody(QPainter& painter, const SJoints& j, const SPose& pose, const SLoo
         // Sequins catch the light.
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 200, 230, 200));
-        const QPointF sequins[] = {{-6, 8}, {4, 16}, {-12, 26}, {10, 30}, {-2, 36}, {16, 40},
-                                   {-18, 40}, {6, 44}, {-8, 48}};
+        const QPointF sequins[] = {{-6, 8},  {4, 16},   {-12, 26}, {10, 30}, {-2, 36},
+                                   {16, 40}, {-18, 40}, {6, 44},   {-8, 48}};
         for (const QPointF& s : sequins)
             painter.drawEllipse(waist + s + QPointF(swing * (s.y() / 50.0), 0), 1.1, 1.1);
         // A belt at the waist.
@@ -493,9 +365,9 @@ QImage DrawDancer(bool bMale, int nFrame)
     painter.setRenderHint(QPainter::Antialiasing);
     DrawStage(painter, nFrame);
 
-    const SPose& pose = bMale ? kMalePoses[nFrame] : kFemalePoses[nFrame];
-    const SLook& look = bMale ? kMaleLook : kFemaleLook;
-    const SJoints joints = Solve(pose, bMale);
+    const CPose& pose = bMale ? kMalePoses[nFrame] : kFemalePoses[nFrame];
+    const CLook& look = bMale ? kMaleLook : kFemaleLook;
+    const CJoints joints = Solve(pose, bMale);
 
     // A soft shadow on the floor under the feet.
     painter.setPen(Qt::NoPen);

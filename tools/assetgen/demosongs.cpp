@@ -13,7 +13,13 @@ namespace {
 
 constexpr int kRate = 44100;
 
-enum class EGroove { Pop, Night, Disco, Waltz };
+enum class EGroove
+{
+    Pop,
+    Night,
+    Disco,
+    Waltz
+};
 
 struct CTune
 {
@@ -33,19 +39,51 @@ struct CTune
 };
 
 const CTune kTunes[] = {
-    {"Tavoro Sunrise", 120, 67, false, 4, EGroove::Pop, EVoice::Bell, {1, 5, 6, 4}, {6, 4, 1, 5},
+    {"Tavoro Sunrise",
+     120,
+     67,
+     false,
+     4,
+     EGroove::Pop,
+     EVoice::Bell,
+     {1, 5, 6, 4},
+     {6, 4, 1, 5},
      "5/1 3/0.5 5/0.5 1'/1.5 7/0.5 2'/1 7/1 5/1.5 r/0.5 6/1 1'/0.5 6/0.5 3'/1.5 2'/0.5 "
      "1'/1 6/1 4/0.5 5/0.5 6/1",
      "3'/1.5 2'/0.5 1'/1 6/1 1'/1.5 7/0.5 6/1 4/1 5/1 1'/1 3'/1 2'/0.5 1'/0.5 2'/3 r/1"},
-    {"Midnight Dial", 112, 57, true, 4, EGroove::Night, EVoice::Lead, {1, 6, 3, 7}, {4, 1, 6, 5},
+    {"Midnight Dial",
+     112,
+     57,
+     true,
+     4,
+     EGroove::Night,
+     EVoice::Lead,
+     {1, 6, 3, 7},
+     {4, 1, 6, 5},
      "5/1 1'/1 3'/1.5 2'/0.5 1'/1.5 6/0.5 1'/1 3'/1 5'/1.5 4'/0.5 3'/1 2'/1 2'/1 7/1 5/2",
      "4'/1 3'/0.5 4'/0.5 6'/2 5'/1.5 3'/0.5 1'/2 3'/1 4'/1 3'/1 1'/1 2'/1.5 7/0.5 5/2"},
-    {"Blue Dance Floor", 122, 60, false, 4, EGroove::Disco, EVoice::Lead, {2, 5, 1, 6}, {4, 3, 2, 5},
+    {"Blue Dance Floor",
+     122,
+     60,
+     false,
+     4,
+     EGroove::Disco,
+     EVoice::Lead,
+     {2, 5, 1, 6},
+     {4, 3, 2, 5},
      "2'/0.5 2'/0.5 r/0.5 1'/0.5 6/1 4/1 5/0.5 7/0.5 2'/1 4'/1 2'/1 3'/1.5 1'/0.5 5/1 1'/1 "
      "6/0.5 1'/0.5 3'/1 2'/1.5 r/0.5",
      "6'/1 5'/0.5 4'/0.5 3'/1 1'/1 5'/1 3'/1 7/1.5 r/0.5 4'/0.5 3'/0.5 2'/0.5 1'/0.5 2'/1 6/1 "
      "7/1 2'/1 5'/2"},
-    {"Jukebox Lullaby", 96, 65, false, 3, EGroove::Waltz, EVoice::Bell, {1, 6, 4, 5}, {4, 1, 2, 5},
+    {"Jukebox Lullaby",
+     96,
+     65,
+     false,
+     3,
+     EGroove::Waltz,
+     EVoice::Bell,
+     {1, 6, 4, 5},
+     {4, 1, 2, 5},
      "3/1 4/1 5/1 6/2 5/1 4/1 6/1 1'/1 7/2 r/1",
      "1'/1.5 7/0.5 6/1 5/2 3/1 4/1 5/1 6/1 5/3"},
 };
@@ -66,15 +104,15 @@ std::vector<int> Triad(const CTune& tune, int degree, int tonic)
             tonic + ScaleStep(tune.bMinor, degree + 4)};
 }
 
-struct SMelodyNote
+struct CMelodyNote
 {
     double fBeat, fLength;
     int nMidi; // negative for a rest
 };
 
-std::vector<SMelodyNote> ParseMelody(const CTune& tune, const char* szText)
+std::vector<CMelodyNote> ParseMelody(const CTune& tune, const char* szText)
 {
-    std::vector<SMelodyNote> notes;
+    std::vector<CMelodyNote> notes;
     double beat = 0;
     for (const QString& token : QString::fromLatin1(szText).split(' ', Qt::SkipEmptyParts)) {
         const QStringList parts = token.split('/');
@@ -143,7 +181,8 @@ void AddBassForBar(CMixBuffer& mix, const CTune& tune, int root, double barStart
     case EGroove::Pop:
         mix.AddNote(EVoice::Bass, barStart, b * 1.4, root, 0.55);
         mix.AddNote(EVoice::Bass, barStart + 1.5 * b, b * 0.4, root, 0.4);
-        mix.AddNote(EVoice::Bass, barStart + 2 * b, b * 1.4, fifth - 12 < root ? fifth : fifth - 12, 0.5);
+        mix.AddNote(EVoice::Bass, barStart + 2 * b, b * 1.4, fifth - 12 < root ? fifth : fifth - 12,
+                    0.5);
         mix.AddNote(EVoice::Bass, barStart + 3.5 * b, b * 0.4, root + 12, 0.35);
         break;
     case EGroove::Night:
@@ -168,7 +207,9 @@ void AddChordForBar(CMixBuffer& mix, const CTune& tune, const std::vector<int>& 
     const double barSec = tune.nBeatsPerBar * beatSec;
     for (size_t k = 0; k < chord.size(); ++k)
         mix.AddNote(EVoice::Pad, barStart, barSec * 0.95, chord[k], 0.09,
-                    k == 0 ? -0.5 : k == 1 ? 0.5 : 0.0);
+                    k == 0   ? -0.5
+                    : k == 1 ? 0.5
+                             : 0.0);
     switch (tune.groove) {
     case EGroove::Pop:
     case EGroove::Night:
@@ -207,8 +248,8 @@ std::vector<float> RenderTune(const CTune& tune)
     const double total = bars * barSec + 2.0;
     CMixBuffer mix(kRate, 2, size_t(total * kRate));
 
-    const std::vector<SMelodyNote> melodyA = ParseMelody(tune, tune.szMelodyA);
-    const std::vector<SMelodyNote> melodyB = ParseMelody(tune, tune.szMelodyB);
+    const std::vector<CMelodyNote> melodyA = ParseMelody(tune, tune.szMelodyA);
+    const std::vector<CMelodyNote> melodyB = ParseMelody(tune, tune.szMelodyB);
     for (int bar = 0; bar < bars; ++bar) {
         const double start = bar * barSec;
         int degree = 1;
@@ -236,8 +277,8 @@ std::vector<float> RenderTune(const CTune& tune)
             }
         }
     }
-    auto playMelody = [&](const std::vector<SMelodyNote>& notes, int bar, double gain, int shift) {
-        for (const SMelodyNote& n : notes) {
+    auto playMelody = [&](const std::vector<CMelodyNote>& notes, int bar, double gain, int shift) {
+        for (const CMelodyNote& n : notes) {
             if (n.nMidi >= 0)
                 mix.AddNote(tune.lead, bar * barSec + n.fBeat * beatSec, n.fLength * beatSec * 0.92,
                             n.nMidi + shift, gain, 0.05);

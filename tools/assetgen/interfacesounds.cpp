@@ -137,8 +137,8 @@ QByteArray MakeChangeStationSound()
         const double static_ = band.LowPass(n) * 0.6 + 0.06 * (n - hiss.LowPass(n));
         const double crackle = (n > 0.995f) ? 0.6 : 0.0;
         const double station = nearest == 0 ? 0.35 * std::tanh(3 * std::sin(voice)) *
-                                                   (0.6 + 0.4 * std::sin(2 * kPi * 7 * t))
-                                             : music[i];
+                                                  (0.6 + 0.4 * std::sin(2 * kPi * 7 * t))
+                                            : music[i];
         const double whistleLevel = 0.22 * strength * (1 - strength) * 4 * 0.6;
         const double v = (1 - 0.85 * strength) * (static_ * 0.55 + crackle) +
                          whistleLevel * std::sin(whistle) + strength * station * 0.9;
@@ -151,29 +151,28 @@ QByteArray MakeTavoroSound()
 {
     CMixBuffer mix(kRate, 1, FramesForFileSize(286848));
     const double beat = 60.0 / 132.0;
-    struct SNote
+    struct CNote
     {
         double fBeat, fLength;
         int nMidi;
     };
     // A bright rising phrase, an answer over F and G, and a home-coming chord.
-    const SNote melody[] = {{0, 0.5, 76},  {0.5, 0.5, 79}, {1, 1, 84},    {2, 0.5, 83},
-                            {2.5, 0.5, 81}, {3, 1, 79},    {4, 0.5, 77},  {4.5, 0.5, 81},
-                            {5, 1, 84},    {6, 0.5, 86},  {6.5, 0.5, 84}, {7, 1, 83},
-                            {8, 0.5, 84},  {8.5, 0.5, 79}, {9, 0.5, 76},  {9.5, 0.5, 79},
-                            {10, 3.5, 84}};
-    for (const SNote& n : melody)
+    const CNote melody[] = {
+        {0, 0.5, 76}, {0.5, 0.5, 79}, {1, 1, 84},   {2, 0.5, 83},   {2.5, 0.5, 81}, {3, 1, 79},
+        {4, 0.5, 77}, {4.5, 0.5, 81}, {5, 1, 84},   {6, 0.5, 86},   {6.5, 0.5, 84}, {7, 1, 83},
+        {8, 0.5, 84}, {8.5, 0.5, 79}, {9, 0.5, 76}, {9.5, 0.5, 79}, {10, 3.5, 84}};
+    for (const CNote& n : melody)
         mix.AddNote(EVoice::Bell, n.fBeat * beat, n.fLength * beat, n.nMidi, 0.42);
-    const SNote chords[] = {{0, 4, 60}, {4, 2, 65}, {6, 2, 67}, {8, 2, 60}, {10, 3.5, 60}};
+    const CNote chords[] = {{0, 4, 60}, {4, 2, 65}, {6, 2, 67}, {8, 2, 60}, {10, 3.5, 60}};
     const int shapes[][3] = {{0, 4, 7}, {0, 4, 9}, {-5, 2, 5}, {0, 4, 7}, {0, 7, 12}};
     for (int c = 0; c < 5; ++c) {
         for (int k = 0; k < 3; ++k)
             mix.AddNote(EVoice::Pad, chords[c].fBeat * beat, chords[c].fLength * beat,
                         chords[c].nMidi + shapes[c][k], 0.1);
     }
-    const SNote bass[] = {{0, 1.5, 36}, {2, 1.5, 43}, {4, 1.5, 41},
+    const CNote bass[] = {{0, 1.5, 36}, {2, 1.5, 43}, {4, 1.5, 41},
                           {6, 1.5, 43}, {8, 1.5, 36}, {10, 3.5, 36}};
-    for (const SNote& n : bass)
+    for (const CNote& n : bass)
         mix.AddNote(EVoice::Bass, n.fBeat * beat, n.fLength * beat, n.nMidi, 0.4);
     for (int b = 0; b < 10; ++b) {
         if (b % 2 == 0)

@@ -83,8 +83,9 @@ void DrawJukebox(QPainter& painter, const QRectF& rect, int nDetail)
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(centre, rr * 0.35, rr * 0.16);
         painter.setBrush(QColor(255, 255, 255, 60));
-        painter.drawEllipse(QRectF(window.left() + window.width() * 0.15, window.top() + window.height() * 0.12,
-                                   window.width() * 0.25, window.height() * 0.35));
+        painter.drawEllipse(QRectF(window.left() + window.width() * 0.15,
+                                   window.top() + window.height() * 0.12, window.width() * 0.25,
+                                   window.height() * 0.35));
     }
 
     // Selector panel: cream with rows of title cards and chrome buttons.
@@ -112,15 +113,18 @@ void DrawJukebox(QPainter& painter, const QRectF& rect, int nDetail)
         painter.setPen(QPen(QColor(230, 180, 60), std::max(0.6, line * 0.7)));
         const double step = std::max(3.0, grille.width() / 7);
         for (double x = grille.left() - grille.height(); x < grille.right(); x += step) {
-            painter.drawLine(QPointF(x, grille.bottom()), QPointF(x + grille.height(), grille.top()));
-            painter.drawLine(QPointF(x, grille.top()), QPointF(x + grille.height(), grille.bottom()));
+            painter.drawLine(QPointF(x, grille.bottom()),
+                             QPointF(x + grille.height(), grille.top()));
+            painter.drawLine(QPointF(x, grille.top()),
+                             QPointF(x + grille.height(), grille.bottom()));
         }
         painter.restore();
     }
 
     // Bubble tubes down the sides.
     for (int side = 0; side < 2; ++side) {
-        const double x = side == 0 ? cabinet.left() + w * 0.03 : cabinet.right() - w * 0.03 - w * 0.07;
+        const double x =
+            side == 0 ? cabinet.left() + w * 0.03 : cabinet.right() - w * 0.03 - w * 0.07;
         const QRectF tube(x, cabinet.top() + h * 0.5, w * 0.07, h * 0.4);
         QLinearGradient light(0, tube.top(), 0, tube.bottom());
         light.setColorAt(0, QColor(255, 230, 60));
@@ -133,8 +137,9 @@ void DrawJukebox(QPainter& painter, const QRectF& rect, int nDetail)
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(255, 255, 255, 170));
             for (int b = 0; b < 4; ++b)
-                painter.drawEllipse(QPointF(tube.center().x(), tube.top() + tube.height() * (0.2 + 0.2 * b)),
-                                    tube.width() * 0.2, tube.width() * 0.2);
+                painter.drawEllipse(
+                    QPointF(tube.center().x(), tube.top() + tube.height() * (0.2 + 0.2 * b)),
+                    tube.width() * 0.2, tube.width() * 0.2);
         }
     }
 

@@ -47,12 +47,16 @@ void DrawStar(QPainter& painter, QPointF c, double r, QColor colour)
 QString SplashTitle(ESplashLanguage language)
 {
     switch (language) {
-    case ESplashLanguage::French: return QStringLiteral("Le Juke-box Tavoro");
-    case ESplashLanguage::German: return QStringLiteral("Die Tavoro Jukebox");
-    case ESplashLanguage::Spanish: return QStringLiteral("La Rocola Tavoro");
+    case ESplashLanguage::French:
+        return QStringLiteral("Le Juke-box Tavoro");
+    case ESplashLanguage::German:
+        return QStringLiteral("Die Tavoro Jukebox");
+    case ESplashLanguage::Spanish:
+        return QStringLiteral("La Rocola Tavoro");
     case ESplashLanguage::Japanese:
         return QStringLiteral("タボロ・ジュークボックス");
-    case ESplashLanguage::English: break;
+    case ESplashLanguage::English:
+        break;
     }
     return QStringLiteral("The Tavoro Jukebox");
 }
@@ -93,9 +97,12 @@ QImage DrawSplash(ESplashLanguage language)
         double size;
         QColor colour;
         bool pair;
-    } notes[] = {{{70, 130}, 22, QColor(255, 90, 170), true},  {{42, 185}, 16, QColor(90, 230, 255), false},
-                 {{92, 90}, 14, QColor(255, 230, 80), false},  {{240, 125}, 22, QColor(120, 255, 140), true},
-                 {{272, 180}, 16, QColor(255, 160, 60), false}, {{226, 86}, 14, QColor(200, 140, 255), false}};
+    } notes[] = {{{70, 130}, 22, QColor(255, 90, 170), true},
+                 {{42, 185}, 16, QColor(90, 230, 255), false},
+                 {{92, 90}, 14, QColor(255, 230, 80), false},
+                 {{240, 125}, 22, QColor(120, 255, 140), true},
+                 {{272, 180}, 16, QColor(255, 160, 60), false},
+                 {{226, 86}, 14, QColor(200, 140, 255), false}};
     for (const auto& n : notes) {
         DrawNote(painter, n.at + QPointF(1.5, 1.5), n.size, QColor(0, 0, 30, 140), n.pair);
         DrawNote(painter, n.at, n.size, n.colour, n.pair);

@@ -6,7 +6,14 @@
 
 // The splash, the About box's pictures, the record and the icon's images.
 
-enum class ESplashLanguage { English, French, German, Spanish, Japanese };
+enum class ESplashLanguage
+{
+    English,
+    French,
+    German,
+    Spanish,
+    Japanese
+};
 
 // 320 x 240: the title over a lit jukebox with notes flying out of it.
 QImage DrawSplash(ESplashLanguage language);

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct SColourCount
+struct CColourCount
 {
     QRgb rgb;
     double fWeight;
@@ -27,7 +27,7 @@ int Distance(QRgb a, QRgb b)
     return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
 }
 
-struct SBox
+struct CBox
 {
     size_t nBegin;
     size_t nEnd;
@@ -35,7 +35,7 @@ struct SBox
     int nAxis;     // channel with the widest weighted spread
 };
 
-SBox MeasureBox(const std::vector<SColourCount>& colours, size_t nBegin, size_t nEnd)
+CBox MeasureBox(const std::vector<CColourCount>& colours, size_t nBegin, size_t nEnd)
 {
     std::array<double, 3> sum{}, sumSq{};
     double fTotal = 0;
@@ -47,7 +47,7 @@ SBox MeasureBox(const std::vector<SColourCount>& colours, size_t nBegin, size_t 
         }
         fTotal += colours[i].fWeight;
     }
-    SBox box{nBegin, nEnd, 0.0, 0};
+    CBox box{nBegin, nEnd, 0.0, 0};
     double fWidest = -1;
     for (int c = 0; c < 3; ++c) {
         const double fVar = sumSq[c] - sum[c] * sum[c] / fTotal;
@@ -60,7 +60,7 @@ SBox MeasureBox(const std::vector<SColourCount>& colours, size_t nBegin, size_t 
     return box;
 }
 
-QRgb MeanColour(const std::vector<SColourCount>& colours, size_t nBegin, size_t nEnd)
+QRgb MeanColour(const std::vector<CColourCount>& colours, size_t nBegin, size_t nEnd)
 {
     double r = 0, g = 0, b = 0, w = 0;
     for (size_t i = nBegin; i < nEnd; ++i) {
@@ -72,7 +72,7 @@ QRgb MeanColour(const std::vector<SColourCount>& colours, size_t nBegin, size_t 
     return qRgb(int(r / w + 0.5), int(g / w + 0.5), int(b / w + 0.5));
 }
 
-std::vector<SColourCount> CountColours(const std::vector<QImage>& images)
+std::vector<CColourCount> CountColours(const std::vector<QImage>& images)
 {
     std::map<QRgb, double> counts;
     for (const QImage& source : images) {
@@ -85,16 +85,16 @@ std::vector<SColourCount> CountColours(const std::vector<QImage>& images)
             }
         }
     }
-    std::vector<SColourCount> colours;
+    std::vector<CColourCount> colours;
     colours.reserve(counts.size());
     for (const auto& [rgb, n] : counts)
         colours.push_back({rgb, n});
     return colours;
 }
 
-std::vector<QRgb> MedianCut(std::vector<SColourCount> colours, int nColours)
+std::vector<QRgb> MedianCut(std::vector<CColourCount> colours, int nColours)
 {
-    std::vector<SBox> boxes{MeasureBox(colours, 0, colours.size())};
+    std::vector<CBox> boxes{MeasureBox(colours, 0, colours.size())};
     while (int(boxes.size()) < nColours) {
         int nPick = -1;
         for (int i = 0; i < int(boxes.size()); ++i) {
@@ -105,10 +105,10 @@ std::vector<QRgb> MedianCut(std::vector<SColourCount> colours, int nColours)
         }
         if (nPick < 0)
             break;
-        const SBox box = boxes[nPick];
+        const CBox box = boxes[nPick];
         const int nAxis = box.nAxis;
         std::stable_sort(colours.begin() + box.nBegin, colours.begin() + box.nEnd,
-                         [nAxis](const SColourCount& a, const SColourCount& b) {
+                         [nAxis](const CColourCount& a, const CColourCount& b) {
                              return Channel(a.rgb, nAxis) < Channel(b.rgb, nAxis);
                          });
         double fTotal = 0;
@@ -126,7 +126,7 @@ std::vector<QRgb> MedianCut(std::vector<SColourCount> colours, int nColours)
         boxes.push_back(MeasureBox(colours, nSplit, box.nEnd));
     }
     std::vector<QRgb> palette;
-    for (const SBox& box : boxes)
+    for (const CBox& box : boxes)
         palette.push_back(MeanColour(colours, box.nBegin, box.nEnd));
     return palette;
 }
@@ -146,11 +146,11 @@ size_t Nearest(const std::vector<QRgb>& palette, QRgb rgb)
 }
 
 // Moves each table entry to the mean of the colours nearest to it: evens out the median cut.
-void Refine(const std::vector<SColourCount>& colours, std::vector<QRgb>& palette, int nPasses)
+void Refine(const std::vector<CColourCount>& colours, std::vector<QRgb>& palette, int nPasses)
 {
     for (int pass = 0; pass < nPasses; ++pass) {
         std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
-        for (const SColourCount& c : colours) {
+        for (const CColourCount& c : colours) {
             auto& s = sums[Nearest(palette, c.rgb)];
             s[0] += qRed(c.rgb) * c.fWeight;
             s[1] += qGreen(c.rgb) * c.fWeight;
@@ -159,9 +159,9 @@ void Refine(const std::vector<SColourCount>& colours, std::vector<QRgb>& palette
         }
         for (size_t i = 0; i < palette.size(); ++i) {
             if (sums[i][3] > 0)
-                palette[i] = qRgb(int(sums[i][0] / sums[i][3] + 0.5),
-                                  int(sums[i][1] / sums[i][3] + 0.5),
-                                  int(sums[i][2] / sums[i][3] + 0.5));
+                palette[i] =
+                    qRgb(int(sums[i][0] / sums[i][3] + 0.5), int(sums[i][1] / sums[i][3] + 0.5),
+                         int(sums[i][2] / sums[i][3] + 0.5));
         }
     }
 }
@@ -170,12 +170,12 @@ void Refine(const std::vector<SColourCount>& colours, std::vector<QRgb>& palette
 
 std::vector<QRgb> ChoosePalette(const std::vector<QImage>& images, int nColours)
 {
-    const std::vector<SColourCount> colours = CountColours(images);
+    const std::vector<CColourCount> colours = CountColours(images);
     if (colours.empty())
         return {qRgb(0, 0, 0)};
     if (int(colours.size()) <= nColours) {
         std::vector<QRgb> exact;
-        for (const SColourCount& c : colours)
+        for (const CColourCount& c : colours)
             exact.push_back(c.rgb);
         return exact;
     }

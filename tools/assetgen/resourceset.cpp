@@ -20,7 +20,8 @@ namespace {
 bool WriteBytes(const QString& szPath, const QByteArray& bytes)
 {
     QFile file(szPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
         std::fprintf(stderr, "tavoro-assetgen: cannot write %s\n", qPrintable(szPath));
         return false;
     }
@@ -31,9 +32,8 @@ bool WriteBitmap(const QString& szFolder, const QString& szName, const QImage& i
 {
     const QByteArray bytes =
         nBits == 8 ? EncodeBitmap8(QuantizeImage(image, 256)) : EncodeBitmap24(image);
-    return WriteBytes(szFolder + QStringLiteral("/bitmaps/") + szName.toUpper() +
-                          QStringLiteral(".bmp"),
-                      bytes);
+    return WriteBytes(
+        szFolder + QStringLiteral("/bitmaps/") + szName.toUpper() + QStringLiteral(".bmp"), bytes);
 }
 
 struct CSkinSet
@@ -60,11 +60,23 @@ std::vector<CSkinSet> SkinSets()
         {"Help", {QStringLiteral("Help"), teal, EButtonSymbol::Question}, normal, {24, 24, 24, 24}},
         {"Load", {QStringLiteral("Load"), blue, EButtonSymbol::Open}, normal, {8, 8, 8, 8}},
         {"OK", {QStringLiteral("OK"), green, EButtonSymbol::Tick}, normal, {24, 24, 24, 24}},
-        {"PlayList", {QStringLiteral("Play List"), purple, EButtonSymbol::List}, normal, {8, 8, 8, 8}},
-        {"PlayNext", {QStringLiteral("Play Next"), orange, EButtonSymbol::Next}, normal, {24, 24, 24, 24}},
+        {"PlayList",
+         {QStringLiteral("Play List"), purple, EButtonSymbol::List},
+         normal,
+         {8, 8, 8, 8}},
+        {"PlayNext",
+         {QStringLiteral("Play Next"), orange, EButtonSymbol::Next},
+         normal,
+         {24, 24, 24, 24}},
         {"Save", {QStringLiteral("Save"), blue, EButtonSymbol::Disk}, normal, {8, 8, 8, 8}},
-        {"TurnOff", {QStringLiteral("Turn Off"), red, EButtonSymbol::Power}, normal, {24, 24, 24, 24}},
-        {"TurnOn", {QStringLiteral("Turn On"), green, EButtonSymbol::Power}, normal, {24, 24, 24, 24}},
+        {"TurnOff",
+         {QStringLiteral("Turn Off"), red, EButtonSymbol::Power},
+         normal,
+         {24, 24, 24, 24}},
+        {"TurnOn",
+         {QStringLiteral("Turn On"), green, EButtonSymbol::Power},
+         normal,
+         {24, 24, 24, 24}},
         {"Up", {QStringLiteral("Up"), indigo, EButtonSymbol::ArrowUp}, slim, {8, 8, 8, 8}},
     };
 }

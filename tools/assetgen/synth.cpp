@@ -72,11 +72,20 @@ void CMixBuffer::AddNote(EVoice voice, double fStartSec, double fLengthSec, doub
     double release = 0.08;
     double tail = 0.0;
     switch (voice) {
-    case EVoice::Bell: tail = 1.2; break;
-    case EVoice::Pluck: tail = 0.5; break;
-    case EVoice::Pad: release = 0.4; break;
-    case EVoice::Bass: release = 0.05; break;
-    default: break;
+    case EVoice::Bell:
+        tail = 1.2;
+        break;
+    case EVoice::Pluck:
+        tail = 0.5;
+        break;
+    case EVoice::Pad:
+        release = 0.4;
+        break;
+    case EVoice::Bass:
+        release = 0.05;
+        break;
+    default:
+        break;
     }
     const double total = fLengthSec + release + tail;
     const size_t start = size_t(std::max(0.0, fStartSec) * sr);
@@ -96,11 +105,20 @@ void CMixBuffer::AddNote(EVoice voice, double fStartSec, double fLengthSec, doub
             env = t / attack;
         double body = 1.0;
         switch (voice) {
-        case EVoice::Bell: body = std::exp(-t * 2.2); break;
-        case EVoice::Pluck: body = std::exp(-t * 4.0); break;
-        case EVoice::Bass: body = 0.65 + 0.35 * std::exp(-t * 6.0); break;
-        case EVoice::Lead: body = 0.8 + 0.2 * std::exp(-t * 5.0); break;
-        default: break;
+        case EVoice::Bell:
+            body = std::exp(-t * 2.2);
+            break;
+        case EVoice::Pluck:
+            body = std::exp(-t * 4.0);
+            break;
+        case EVoice::Bass:
+            body = 0.65 + 0.35 * std::exp(-t * 6.0);
+            break;
+        case EVoice::Lead:
+            body = 0.8 + 0.2 * std::exp(-t * 5.0);
+            break;
+        default:
+            break;
         }
         env *= body;
         if (voice != EVoice::Bell && voice != EVoice::Pluck && t > fLengthSec)
@@ -121,8 +139,7 @@ void CMixBuffer::AddNote(EVoice voice, double fStartSec, double fLengthSec, doub
         }
         case EVoice::Lead: {
             const double vib = t > 0.18 ? 0.004 * std::sin(2 * kPi * 5.5 * t) : 0.0;
-            v = 0.7 * Partials(phase, freq, nyquist, kSquare, 11) +
-                0.3 * std::sin(phase3);
+            v = 0.7 * Partials(phase, freq, nyquist, kSquare, 11) + 0.3 * std::sin(phase3);
             phase += 2 * kPi * freq * (1 + vib) / sr;
             phase3 += 2 * kPi * freq * 2.003 / sr;
             env *= 0.8;
@@ -158,12 +175,32 @@ void CMixBuffer::AddDrum(EDrum drum, double fStartSec, double fGain, double fPan
     const size_t start = size_t(std::max(0.0, fStartSec) * sr);
     double length = 0.3;
     switch (drum) {
-    case EDrum::Kick: length = 0.35; low.SetLowPass(3000, int(sr)); break;
-    case EDrum::Snare: length = 0.22; low.SetLowPass(6000, int(sr)); high.SetLowPass(900, int(sr)); break;
-    case EDrum::Hat: length = 0.05; high.SetLowPass(6000, int(sr)); break;
-    case EDrum::OpenHat: length = 0.25; high.SetLowPass(6000, int(sr)); break;
-    case EDrum::Clap: length = 0.2; low.SetLowPass(3500, int(sr)); high.SetLowPass(700, int(sr)); break;
-    case EDrum::Crash: length = 2.4; high.SetLowPass(3500, int(sr)); break;
+    case EDrum::Kick:
+        length = 0.35;
+        low.SetLowPass(3000, int(sr));
+        break;
+    case EDrum::Snare:
+        length = 0.22;
+        low.SetLowPass(6000, int(sr));
+        high.SetLowPass(900, int(sr));
+        break;
+    case EDrum::Hat:
+        length = 0.05;
+        high.SetLowPass(6000, int(sr));
+        break;
+    case EDrum::OpenHat:
+        length = 0.25;
+        high.SetLowPass(6000, int(sr));
+        break;
+    case EDrum::Clap:
+        length = 0.2;
+        low.SetLowPass(3500, int(sr));
+        high.SetLowPass(700, int(sr));
+        break;
+    case EDrum::Crash:
+        length = 2.4;
+        high.SetLowPass(3500, int(sr));
+        break;
     }
     double phase = 0;
     const size_t count = size_t(length * sr);

@@ -35,16 +35,25 @@ private:
     double m_fState = 0.0;
 };
 
-enum class EVoice {
-    Bell,      // FM bell / electric piano: bright attack, long soft decay
-    Lead,      // rounded square with a late vibrato, for melodies
-    Pluck,     // plucked string-like tone for arpeggios
-    Bass,      // round bass with a little bite
-    Pad,       // slow soft chord tone from detuned partials
-    Organ,     // steady drawbar-like tone
+enum class EVoice
+{
+    Bell,  // FM bell / electric piano: bright attack, long soft decay
+    Lead,  // rounded square with a late vibrato, for melodies
+    Pluck, // plucked string-like tone for arpeggios
+    Bass,  // round bass with a little bite
+    Pad,   // slow soft chord tone from detuned partials
+    Organ, // steady drawbar-like tone
 };
 
-enum class EDrum { Kick, Snare, Hat, OpenHat, Clap, Crash };
+enum class EDrum
+{
+    Kick,
+    Snare,
+    Hat,
+    OpenHat,
+    Clap,
+    Crash
+};
 
 // A mixing buffer of interleaved frames.
 class CMixBuffer final
@@ -52,7 +61,6 @@ class CMixBuffer final
 public:
     CMixBuffer(int nSampleRate, int nChannels, size_t nFrames);
 
-    int SampleRate() const { return m_nSampleRate; }
     size_t Frames() const { return m_nFrames; }
 
     // Adds a note; fPan from -1 (left) to 1 (right), ignored for mono.
