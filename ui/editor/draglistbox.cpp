@@ -3,13 +3,38 @@
 #include "ui/editor/droprule.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 constexpr int kMarkHeight = 4;
 constexpr int kScrollIntervalMs = 100;
+
+// With uniform row sizes the view asks for the size of one row only; this answers with the
+// width of the widest row, so the horizontal scroll bar reaches the end of every title.
+class CWidestRowDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit CWidestRowDelegate(CDragListBox* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const int nOwnText =
+            option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+        const int nMargins = std::max(0, size.width() - nOwnText);
+        size.setWidth(std::max(size.width(), m_list->WidestText() + nMargins));
+        return size;
+    }
+
+private:
+    CDragListBox* m_list;
+};
 } // namespace
 
 CDragListBox::CDragListBox(QWidget* parent) : QListWidget(parent)
@@ -19,6 +44,12 @@ CDragListBox::CDragListBox(QWidget* parent) : QListWidget(parent)
     setDragEnabled(false);
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setSortingEnabled(false);
+    setUniformItemSizes(true);
+    m_measuredFont = font();
+    m_latinAdvances.fill(-1);
+    setItemDelegate(new CWidestRowDelegate(this));
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &CDragListBox::OnRowsInserted);
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { m_nWidestText = 0; });
     m_scrollTimer.setInterval(kScrollIntervalMs);
     connect(&m_scrollTimer, &QTimer::timeout, this, &CDragListBox::AutoScroll);
 }
@@ -146,4 +177,39 @@ void CDragListBox::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.fillRect(band, QBrush(Qt::white, Qt::Dense4Pattern));
+}
+
+void CDragListBox::OnRowsInserted(const QModelIndex&, int nFirst, int nLast)
+{
+    const int nBefore = m_nWidestText;
+    for (int row = nFirst; row <= nLast; ++row)
+        m_nWidestText = std::max(m_nWidestText, TextWidth(item(row)->text()));
+    if (m_nWidestText != nBefore)
+        scheduleDelayedItemsLayout();
+}
+
+int CDragListBox::TextWidth(const QString& text)
+{
+    if (m_measuredFont != font()) {
+        m_measuredFont = font();
+        m_latinAdvances.fill(-1);
+        m_otherAdvances.clear();
+    }
+    const QFontMetrics metrics(m_measuredFont);
+    int nWidth = 0;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code < m_latinAdvances.size()) {
+            int& advance = m_latinAdvances[code];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(c);
+            nWidth += advance;
+            continue;
+        }
+        auto found = m_otherAdvances.find(code);
+        if (found == m_otherAdvances.end())
+            found = m_otherAdvances.insert(code, metrics.horizontalAdvance(c));
+        nWidth += *found;
+    }
+    return nWidth;
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QListWidget>
 #include <QPoint>
 #include <QTimer>
 
+#include <array>
+
 // A single-selection list whose rows the user reorders by dragging one onto another. While a
 // row is dragged an insertion mark shows where it will go, and the list scrolls when the pointer
 // leaves it above or below. Moving a row keeps its item, and so whatever data the item carries.
+// Rows all have one height and the width of the widest text, so that a list of a hundred
+// thousand songs lays out at once instead of measuring every row.
 class CDragListBox final : public QListWidget
 {
     Q_OBJECT
@@ -24,6 +30,8 @@ public:
     bool IsDragging() const { return m_bDragging; }
     // Moves row nSource as a release over row nTarget does; returns whether a row moved.
     bool Dropped(int nSource, int nTarget);
+    // The width of the widest text the rows have held since the list was last emptied.
+    int WidestText() const { return m_nWidestText; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -38,6 +46,10 @@ private:
     void EndDrag();
     void AutoScroll();
     void SetInsertionMark(int nRow);
+    void OnRowsInserted(const QModelIndex& parent, int nFirst, int nLast);
+    // The text's width as the sum of its characters' advances, each measured once: close to
+    // the laid-out width, at a fraction of the cost of laying the text out.
+    int TextWidth(const QString& text);
 
     int m_nDragSource = -1;
     int m_nMarkRow = -1;
@@ -45,4 +57,8 @@ private:
     QPoint m_pressPos;
     QPoint m_lastPos;
     QTimer m_scrollTimer;
+    int m_nWidestText = 0;
+    QFont m_measuredFont;
+    std::array<int, 256> m_latinAdvances{};
+    QHash<char16_t, int> m_otherAdvances;
 };

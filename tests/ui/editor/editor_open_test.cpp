@@ -150,3 +150,23 @@ TEST_F(CEditorTest, DialogTakesTheColourSchemeButTheListKeepsTheSystemColours)
             << role;
     }
 }
+
+TEST_F(CEditorTest, HorizontalScrollReachesTheEndOfTheWidestTitle)
+{
+    const std::string longTitle = std::string(120, 'W') + ".mp3";
+    AddSongs({"/m/a.mp3", "/m/" + longTitle, "/m/b.mp3"});
+    auto dlg = OpenEditor();
+    CDragListBox* list = dlg->List();
+    const int nLongWidth = list->fontMetrics().horizontalAdvance(QString::fromStdString(longTitle));
+    QScrollBar* bar = list->horizontalScrollBar();
+    EXPECT_GE(bar->maximum() + list->viewport()->width(), nLongWidth);
+    EXPECT_LE(bar->maximum() + list->viewport()->width(), nLongWidth + 40) << "not far wider";
+
+    // Moving the first row away, so that a short title leads, keeps the width.
+    list->SelectRow(0);
+    dlg->Button(CPlayListDlg::kDown)->click();
+    list->SelectRow(0);
+    dlg->Button(CPlayListDlg::kDown)->click();
+    QApplication::processEvents();
+    EXPECT_GE(bar->maximum() + list->viewport()->width(), nLongWidth);
+}

@@ -308,3 +308,21 @@ TEST_F(CEditorTest, InsertionMarkIsDrawnOnTheTopEdgeOfTheTargetRow)
     EXPECT_GT(changedPixels(target.top()), before.width() / 4) << "the band crosses the row";
     EXPECT_EQ(changedPixels(target.center().y()), 0) << "the rest of the row is untouched";
 }
+
+TEST_F(CEditorTest, EnterPressesTheFocusedButton)
+{
+    AddSongs(kFour);
+    auto dlg = OpenEditor();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+
+    dlg->Button(CPlayListDlg::kDown)->setFocus();
+    QApplication::sendEvent(dlg.get(), &enter);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(RowTexts(*dlg), (Strings{"b.mp3", "a.mp3", "c.mp3", "d.mp3"}));
+
+    dlg->Button(CPlayListDlg::kOK)->setFocus();
+    QApplication::sendEvent(dlg.get(), &enter);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(PathsInPlayOrder(), (Strings{"/m/b.mp3", "/m/a.mp3", "/m/c.mp3", "/m/d.mp3"}));
+}
