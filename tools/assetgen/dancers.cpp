@@ -126,24 +126,39 @@ CJoints Solve(const CPose& pose, bool bMale)
     return j;
 }
 
-void DrawHead(QPainter& painter, const CJoints& j, const CLook& look, bool bMale, double tilt,
-              double hairSwing)
+// Long hair falls behind the head, the shoulders and the back, ending in soft curls.
+void DrawBackHair(QPainter& painter, const CJoints& j, const CLook& look, double tilt,
+                  double hairSwing)
+{
+    const double r = 13;
+    painter.save();
+    painter.translate(j.head);
+    painter.rotate(tilt);
+    QPainterPath hair;
+    const double left = -r - 5 + hairSwing * 1.5, right = r + 5 + hairSwing * 1.5;
+    hair.moveTo(-r - 1, -2);
+    hair.cubicTo(-r - 6, 14, -r - 9 + hairSwing, 30, left, 46);
+    for (int k = 1; k <= 4; ++k) {
+        const double x = left + (right - left) * k / 4.0;
+        const double mid = left + (right - left) * (k - 0.5) / 4.0;
+        hair.quadTo(QPointF(mid, 53), QPointF(x, 46));
+    }
+    hair.cubicTo(r + 9 + hairSwing, 30, r + 6, 14, r + 1, -2);
+    hair.cubicTo(r + 2, -r - 8, -r - 2, -r - 8, -r - 1, -2);
+    Shape(painter, hair, look.hair);
+    painter.setPen(QPen(look.hair.lighter(135), 1.0));
+    painter.drawLine(QPointF(-r - 2, 8), QPointF(left + 3, 40));
+    painter.drawLine(QPointF(r + 2, 8), QPointF(right - 3, 40));
+    painter.restore();
+}
+
+void DrawHead(QPainter& painter, const CJoints& j, const CLook& look, bool bMale, double tilt)
 {
     const QPointF h = j.head;
     const double r = 13;
     painter.save();
     painter.translate(h);
     painter.rotate(tilt);
-    if (!bMale) {
-        // Long hair falls behind the head and past the shoulders.
-        QPainterPath hair;
-        hair.moveTo(-r - 1, -2);
-        hair.cubicTo(-r - 6, 14, -r - 8 + hairSwing, 30, -r - 4 + hairSwing * 1.5, 42);
-        hair.lineTo(r + 4 + hairSwing * 1.5, 42);
-        hair.cubicTo(r + 8 + hairSwing, 30, r + 6, 14, r + 1, -2);
-        hair.cubicTo(r + 2, -r - 8, -r - 2, -r - 8, -r - 1, -2);
-        Shape(painter, hair, look.hair);
-    }
     // Neck.
     Stroke(painter, Polyline({QPointF(0, r - 2), QPointF(0, r + 7)}), look.skin, 8);
     QRadialGradient face(QPointF(-4, -4), r * 1.6);
@@ -264,7 +279,10 @@ void DrawArm(QPainter& painter, QPointF shoulder, QPointF elbow, QPointF hand, c
 
 void DrawBody(QPainter& painter, const CJoints& j, const CPose& pose, const CLook& look, bool bMale)
 {
-    // Legs first, the torso over them, the arms over the torso, the head last.
+    // Hair behind everything, then the legs, the torso over them, the arms over the torso, the
+    // head last.
+    if (!bMale)
+        DrawBackHair(painter, j, look, pose.fHeadTilt, pose.fHairSwing);
     DrawLeg(painter, j.hipL, j.kneeL, j.footL, look, bMale, false);
     DrawLeg(painter, j.hipR, j.kneeR, j.footR, look, bMale, true);
 
@@ -353,7 +371,7 @@ void DrawBody(QPainter& painter, const CJoints& j, const CPose& pose, const CLoo
 
     DrawArm(painter, j.shoulderL, j.elbowL, j.handL, look, bMale);
     DrawArm(painter, j.shoulderR, j.elbowR, j.handR, look, bMale);
-    DrawHead(painter, j, look, bMale, pose.fHeadTilt, pose.fHairSwing);
+    DrawHead(painter, j, look, bMale, pose.fHeadTilt);
 }
 
 } // namespace
