@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -274,6 +275,50 @@ TEST_F(JukeboxDlgTest, DropsThatDoNotQualifyPlayNothing)
     dlg.OnDropFiles({"/mp3s/tune.wav"});
     ASSERT_EQ(m_engine.m_started.size(), 1u);
     EXPECT_EQ(dlg.windowTitle(), "/MP3S/TUNE - The Tavoro Jukebox");
+}
+
+} // namespace
+
+namespace {
+
+TEST(JukeboxDlgSounds, EachCommandPlaysItsSoundBeforeItsWindow)
+{
+    QTemporaryDir folder;
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    CAppState app;
+    CSongList songs;
+    CFakeEngine engine;
+    CRecordingSounds sounds;
+    CSettingsStore store(QStringLiteral("Quorvel"), kAppName);
+    std::vector<std::string> log;
+    CJukeboxDlgWindows windows;
+    windows.runPlayListEditor = [&] { log = sounds.m_played; log.push_back("editor"); };
+    windows.runAboutBox = [&] { sounds.m_played.push_back("about"); };
+    windows.runLanguagePicker = [&] { sounds.m_played.push_back("language"); };
+    windows.openWebSite = [&] { sounds.m_played.push_back("web"); };
+    CJukeboxDlg dlg(app, store, songs, engine, sounds, windows);
+
+    struct
+    {
+        const char* name;
+        std::function<void()> command;
+        std::vector<std::string> expected;
+    } const cases[] = {
+        {"PlayList", [&] { dlg.Button(CJukeboxDlg::kPlayList)->click(); }, {"Click"}},
+        {"About button", [&] { dlg.Button(CJukeboxDlg::kAbout)->click(); }, {"Click", "about"}},
+        {"WebLink", [&] { dlg.Button(CJukeboxDlg::kWebLink)->click(); }, {"web"}},
+        {"About command", [&] { dlg.OnSysCommand(CJukeboxDlg::kCmdAbout); }, {"about"}},
+        {"Language command", [&] { dlg.OnSysCommand(CJukeboxDlg::kCmdLanguage); }, {"language"}},
+        {"Change Dancer", [&] { dlg.OnSysCommand(CJukeboxDlg::kCmdChangeDancer); }, {}},
+    };
+    for (const auto& c : cases) {
+        sounds.m_played.clear();
+        c.command();
+        EXPECT_EQ(sounds.m_played, c.expected) << c.name;
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"Click", "editor"}));
+    QDir::setCurrent(previousDir);
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+// The jukebox window driving the real engine: songs made at test time play into a fakesink,
+// their end notices reach the window and the timer moves on to the next song.
+#include "app/appstate.h"
+#include "app/settingsstore.h"
+#include "app/skinbutton.h"
+#include "library/songlist.h"
+#include "playback/engine.h"
+#include "playback/enginediag.h"
+#include "tests/fakes/recordingfakes.h"
+#include "tests/playback/eventpump.h"
+#include "tests/playback/testmedia.h"
+#include "ui/jukebox/jukeboxdlg.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(RealPlayback, ThreeSongsPlayInTurnAndWrapToTheFirst)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"first.mp3", "second.mp3", "third.mp3"})
+        ASSERT_TRUE(WriteMp3(folder.filePath(name), 0.3));
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+
+    CAppState app;
+    CSongList songs;
+    CPlaybackEngine engine;
+    CRecordingSounds sounds;
+    CSettingsStore store(QStringLiteral("Quorvel"), QStringLiteral("tavoro-realplayback-test"));
+    {
+        CJukeboxDlg dlg(app, store, songs, engine, sounds, CJukeboxDlgWindows{});
+        dlg.show();
+        ASSERT_EQ(songs.SongCount(), 3);
+        dlg.Button(CJukeboxDlg::kTurnOn)->click();
+
+        // Titles in the order the window showed them, each change once.
+        std::vector<QString> titles{dlg.windowTitle()};
+        const bool wrapped = PumpUntil(
+            [&] {
+                if (dlg.windowTitle() != titles.back())
+                    titles.push_back(dlg.windowTitle());
+                return titles.size() >= 4;
+            },
+            20000);
+        ASSERT_TRUE(wrapped) << "titles seen: " << titles.size();
+
+        std::vector<QString> expected;
+        for (int k = 0; k < 3; ++k) {
+            const std::string title = songs.FindSongByIndex(k).title;
+            expected.push_back(QString::fromStdString(title.substr(0, title.size() - 4)) +
+                               " - The Tavoro Jukebox");
+        }
+        expected.push_back(expected.front());
+        EXPECT_EQ(titles, expected);
+        const auto changes = std::count(sounds.m_played.begin(), sounds.m_played.end(),
+                                        std::string("CHANGESTATION"));
+        EXPECT_EQ(changes, 3);
+        dlg.close();
+    }
+    // Closing the window stopped the song; nothing plays on without it.
+    EXPECT_EQ(CurrentGraphSerial(), 0u);
+    QDir::setCurrent(previousDir);
+}
+
+} // namespace
