@@ -70,7 +70,7 @@ void CJukeboxController::TurnOff()
 
 void CJukeboxController::PlayCurrentSong()
 {
-    if (g_nCurrentSong >= m_songs.SongCount())
+    if (g_nCurrentSong >= m_songs.SongCount() || g_nCurrentSong < 0)
         g_nCurrentSong = 0;
     const CSongRef song = m_songs.FindSongByIndex(g_nCurrentSong);
     m_engine.PlaySongFile(song.path);
