@@ -101,7 +101,7 @@ QByteArray MakeChangeStationSound()
     COnePole band, hiss;
     band.SetLowPass(2600, kRate);
     hiss.SetLowPass(300, kRate);
-    double whistle = 0, carrier = 0, voice = 0;
+    double whistle = 0, voice = 0;
     CMixBuffer content(kRate, 1, mix.Frames());
     // What each station plays: a hummed chord, a bright bell tune, then the jukebox's own chord.
     for (int k = 0; k < 3; ++k)
@@ -131,7 +131,6 @@ QByteArray MakeChangeStationSound()
         // The beat note between station and receiver: high far off, zero when tuned in.
         const double beat = 40 + 9000 * std::fabs(offset);
         whistle += 2 * kPi * std::min(beat, 3500.0) / kRate;
-        carrier += 2 * kPi * 110 / kRate;
         voice += 2 * kPi * (160 + 30 * std::sin(2 * kPi * 3 * t)) / kRate;
         const float n = noise.Next();
         const double static_ = band.LowPass(n) * 0.6 + 0.06 * (n - hiss.LowPass(n));
