@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real jukebox binary under Xvfb with a private HOME and a folder of
 # generated MP3 songs: a normal run that plays all songs and saves on close, a refused start on
-# a 256-colour screen, and a start without a usable playback runtime.
+# a 256-colour screen, a start without a usable playback runtime, and a run whose sound goes to
+# a private sound server (PulseAudio with a null sink) the way it reaches a real desktop.
 #   e2e.sh JUKEBOX SENDCLOSE            runs every scenario, each in its own Xvfb
 #   e2e.sh JUKEBOX SENDCLOSE SCENARIO   runs one scenario on the current display
 set -euo pipefail
@@ -14,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "$scenario" ]; then
     passed=0
     failed=0
-    for s in normal refused_256_colours missing_runtime; do
+    for s in normal refused_256_colours missing_runtime sound_server; do
         depth=24
         [ "$s" = refused_256_colours ] && depth=8
         if xvfb-run -a -s "-screen 0 1024x768x$depth" bash "$here/e2e.sh" "$app" "$sendclose" "$s"; then
@@ -34,6 +35,9 @@ work=$(mktemp -d)
 pid=
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    if [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then
+        kill "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -86,17 +90,25 @@ start_jukebox() {
     pid=$!
 }
 
-case $scenario in
-normal)
-    for song in "Alpha" "Beta" "Gamma"; do
+make_songs() {
+    for song in "$@"; do
         gst-launch-1.0 -q audiotestsrc num-buffers=30 ! audioconvert ! lamemp3enc \
             ! filesink location="$work/songs/$song.mp3"
     done
+}
+
+# Starts the jukebox, waits for its window after the splash and presses Turn On; sets $win.
+start_and_turn_on() {
     start_jukebox
-    # The splash comes first; the jukebox window follows it when it closes.
     win=$(wait_for_window "The Tavoro Jukebox" 327 20) || fail "no jukebox window"
     eval "$(xdotool getwindowgeometry --shell "$win")"
     xdotool mousemove $((X + 250)) $((Y + 30)) click 1
+}
+
+case $scenario in
+normal)
+    make_songs Alpha Beta Gamma
+    start_and_turn_on
     seen=" "
     deadline=$((SECONDS + 20))
     while [ $SECONDS -lt $deadline ]; do
@@ -136,6 +148,27 @@ missing_runtime)
     wait_for_exit 10
     [ ! -e "$settings" ] || fail "a start without playback runtime created settings"
     ! xdotool search --name "^The Tavoro Jukebox\$" >/dev/null 2>&1 || fail "a jukebox window appeared"
+    ;;
+sound_server)
+    unset TAVORO_AUDIO_SINK
+    mkdir -p "$XDG_RUNTIME_DIR/pulse"
+    cat >"$work/pulse.pa" <<PA
+load-module module-null-sink sink_name=nullsink
+load-module module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse/native
+set-default-sink nullsink
+PA
+    pulseaudio -n -F "$work/pulse.pa" --exit-idle-time=-1 --daemonize=yes --use-pid-file=yes \
+        2>/dev/null || fail "the private sound server did not start"
+    export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+    make_songs Solo
+    start_and_turn_on
+    deadline=$((SECONDS + 10))
+    until pactl list sink-inputs 2>/dev/null | grep -q 'application.name = "'"$(basename "$app")"'"'; do
+        [ $SECONDS -lt $deadline ] || fail "no stream of the jukebox reached the sound server"
+        sleep 0.2
+    done
+    "$sendclose" "$win"
+    wait_for_exit 10
     ;;
 *)
     fail "unknown scenario"
