@@ -3,8 +3,7 @@
 #include "app/appstate.h"
 #include "library/playlistfile.h"
 #include "library/songlist.h"
-#include "playback/iplaybackengine.h"
-#include "playback/isoundplayer.h"
+#include "tests/fakes/recordingfakes.h"
 #include "ui/editor/draglistbox.h"
 #include "ui/editor/playlistdlg.h"
 #include "ui/jukebox/controller.h"
@@ -17,33 +16,6 @@
 
 namespace {
 constexpr int kSongs = 100000;
-
-class CSilentSounds final : public ISoundPlayer
-{
-public:
-    void PlaySound(const std::string&) override {}
-    void StopSound() override {}
-};
-
-class CIdleEngine final : public IPlaybackEngine
-{
-public:
-    void PlaySongFile(const std::string&) override {}
-    void StopPlayback() override {}
-    bool IsSongPlaying() const override { return false; }
-};
-
-class CBlindView final : public IJukeboxView
-{
-public:
-    void SetWindowTitle(const std::string&) override {}
-    void SetPowerCaption(const std::string&) override {}
-    void EnablePowerButton(bool) override {}
-    void EnablePlayNext(bool) override {}
-    void ShowOffPicture() override {}
-    void ShowDancerFrame() override {}
-    void Pause(int) override {}
-};
 
 std::string MakePlayListFile(const QTemporaryDir& folder)
 {
@@ -73,9 +45,9 @@ void BM_OpenEditor(benchmark::State& state)
     ReplaceSongListFromFile(MakePlayListFile(folder), songs);
     CAppState app;
     app.m_szPlayListFile = "*";
-    CSilentSounds sounds;
-    CIdleEngine engine;
-    CBlindView view;
+    CRecordingSounds sounds;
+    CFakeEngine engine;
+    CRecordingView view;
     CJukeboxController controller(songs, engine, sounds, view);
     g_nCurrentSong = kSongs / 2;
     for (auto _ : state) {

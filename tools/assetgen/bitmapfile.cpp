@@ -1,22 +1,8 @@
 #include "tools/assetgen/bitmapfile.h"
 
-#include <QtEndian>
+#include "tools/assetgen/littleendian.h"
 
 namespace {
-
-void Put16(QByteArray& out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void Put32(QByteArray& out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
 
 QByteArray FileHeader(quint32 nFileSize, quint32 nPixelOffset)
 {

@@ -1,25 +1,10 @@
 #include "tools/assetgen/iconfile.h"
 
 #include "tools/assetgen/bitmapfile.h"
+#include "tools/assetgen/littleendian.h"
 #include "tools/assetgen/quantize.h"
 
-#include <QtEndian>
-
 namespace {
-
-void Put16(QByteArray& out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void Put32(QByteArray& out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
 
 QByteArray EncodeIconImage(const CIconImage& entry)
 {

@@ -1,27 +1,9 @@
 #include "tools/assetgen/wavefile.h"
 
-#include <QtEndian>
+#include "tools/assetgen/littleendian.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-void Put16(QByteArray& out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void Put32(QByteArray& out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-} // namespace
 
 QByteArray EncodeWave(const std::vector<float>& samples, int nChannels, int nSampleRate)
 {

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/dialogcolours.h"
 #include "app/dialogunits.h"
+#include "app/pathtext.h"
 #include "app/skinbutton.h"
 #include "library/playlistfile.h"
 #include "library/songlist.h"
@@ -29,15 +30,6 @@ constexpr CDialogFont kTemplateFont = kMsSansSerif8;
 constexpr int kIdRole = Qt::UserRole;
 const char* const kDefaultPlayListName = "Play List.tvl";
 
-QString FromBytes(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
-std::string ToBytes(const QString& text)
-{
-    return QFile::encodeName(text).toStdString();
-}
 
 // The list box and its scroll bars keep the system's colours inside the dialog's own scheme:
 // every role is set, so nothing of the dialog's palette reaches them.
@@ -144,7 +136,7 @@ void CPlayListDlg::OnInitDialog()
 
 void CPlayListDlg::AddRow(const std::string& title, std::uint64_t id)
 {
-    auto* row = new QListWidgetItem(FromBytes(title));
+    auto* row = new QListWidgetItem(PathToText(title));
     row->setData(kIdRole, QVariant::fromValue<qulonglong>(id));
     m_list->addItem(row);
 }
@@ -268,12 +260,12 @@ void CPlayListDlg::OnDeleteSong()
 void CPlayListDlg::OnLoadPlayList()
 {
     m_sounds.PlaySound("Click");
-    const QString startDir = FromBytes(m_app.m_szStartDir);
+    const QString startDir = PathToText(m_app.m_szStartDir);
     QDir::setCurrent(startDir);
     const QString chosen = m_fileChoosers.chooseLoadFile(this, startDir);
     if (chosen.isEmpty())
         return;
-    const std::string path = ToBytes(chosen);
+    const std::string path = TextToPath(chosen);
     // A file that cannot be read changes nothing: songs, rows and the remembered name stay.
     if (!ReplaceSongListFromFile(path, m_songs))
         return;
@@ -286,15 +278,15 @@ void CPlayListDlg::OnLoadPlayList()
 void CPlayListDlg::OnSavePlayList()
 {
     m_sounds.PlaySound("Click");
-    const QString proposed = m_app.HasPlayListFile() ? FromBytes(m_app.m_szPlayListFile)
+    const QString proposed = m_app.HasPlayListFile() ? PathToText(m_app.m_szPlayListFile)
                                                      : QString::fromLatin1(kDefaultPlayListName);
-    const QString startDir = FromBytes(m_app.m_szStartDir);
+    const QString startDir = PathToText(m_app.m_szStartDir);
     QDir::setCurrent(startDir);
     const QString chosen = m_fileChoosers.chooseSaveFile(this, proposed, startDir);
     if (chosen.isEmpty())
         return;
     // The file gets the committed order: moves not yet confirmed by OK are not in it.
-    if (!WritePlayListFile(ToBytes(chosen), m_songs)) {
+    if (!WritePlayListFile(TextToPath(chosen), m_songs)) {
         QMessageBox::warning(this, QStringLiteral("Save Play List"),
                              QStringLiteral("The play list could not be saved to \"%1\".\n"
                                             "The file was not changed.")
@@ -305,12 +297,12 @@ void CPlayListDlg::OnSavePlayList()
 void CPlayListDlg::OnAddSongs()
 {
     m_sounds.PlaySound("Click");
-    QDir::setCurrent(FromBytes(m_app.m_szStartDir));
+    QDir::setCurrent(PathToText(m_app.m_szStartDir));
     const QStringList chosen = m_fileChoosers.chooseSongFiles(this);
     // The songs are taken as chosen: the dialog's filter offers MP3 files, but a typed name of
     // any existing file is accepted too.
     for (const QString& file : chosen) {
-        const std::string path = ToBytes(file);
+        const std::string path = TextToPath(file);
         const std::string title = TitleFromPath(path);
         if (m_songs.IsTitleInSongList(title))
             continue;
@@ -337,7 +329,7 @@ void CPlayListDlg::OnDropFiles(const std::vector<std::string>& paths)
 
 void CPlayListDlg::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    if (CarriesUrls(event->mimeData()))
         event->acceptProposedAction();
     else
         QDialog::dragEnterEvent(event);
@@ -345,10 +337,7 @@ void CPlayListDlg::dragEnterEvent(QDragEnterEvent* event)
 
 void CPlayListDlg::dropEvent(QDropEvent* event)
 {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        paths.push_back(url.isLocalFile() ? ToBytes(url.toLocalFile()) : std::string());
-    OnDropFiles(paths);
+    OnDropFiles(DroppedPaths(event->mimeData()));
     event->acceptProposedAction();
 }
 

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/dialogcolours.h"
 #include "app/dialogunits.h"
+#include "app/pathtext.h"
 #include "app/resourcelookup.h"
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
@@ -34,15 +35,6 @@ const char* const kJukeboxTitle = "The Tavoro Jukebox";
 const QString kSave = QStringLiteral("Save");
 const QString kWindow = QStringLiteral("Window");
 
-QString FromBytes(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
-std::string ToBytes(const QString& text)
-{
-    return QFile::encodeName(text).toStdString();
-}
 } // namespace
 
 CJukeboxDlg::CJukeboxDlg(CAppState& app, CSettingsStore& settings, CSongList& songs,
@@ -164,7 +156,7 @@ void CJukeboxDlg::ReadSettings()
     m_nYPos = m_settings.GetProfileInt(kWindow, QStringLiteral("YPos"), 100);
     m_nLastCleanTime = m_settings.GetProfileInt(kSave, QStringLiteral("LastCleanTime"), 0);
     m_nLastPlayTime = m_settings.GetProfileInt(kSave, QStringLiteral("LastPlayTime"), 0);
-    m_app.m_szPlayListFile = ToBytes(
+    m_app.m_szPlayListFile = TextToPath(
         m_settings.GetProfileString(kSave, QStringLiteral("PlayListFileName"), QStringLiteral("*")));
     m_bAlwaysOnTop = m_settings.GetProfileInt(kWindow, QStringLiteral("AlwaysOnTop"), 0) != 0;
 }
@@ -285,7 +277,7 @@ void CJukeboxDlg::OnClose()
 {
     if (m_app.HasPlayListFile())
         m_settings.WriteProfileString(kSave, QStringLiteral("PlayListFileName"),
-                                      FromBytes(m_app.m_szPlayListFile));
+                                      PathToText(m_app.m_szPlayListFile));
     m_settings.WriteProfileInt(kSave, QStringLiteral("IsMale"), m_bMale ? 1 : 0);
     m_settings.WriteProfileInt(kSave, QStringLiteral("LastCleanTime"), m_nLastCleanTime);
     m_settings.WriteProfileInt(kSave, QStringLiteral("LastPlayTime"), m_nLastPlayTime);
@@ -354,7 +346,7 @@ void CJukeboxDlg::OnWebLink()
 
 void CJukeboxDlg::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    if (CarriesUrls(event->mimeData()))
         event->acceptProposedAction();
     else
         QDialog::dragEnterEvent(event);
@@ -362,10 +354,7 @@ void CJukeboxDlg::dragEnterEvent(QDragEnterEvent* event)
 
 void CJukeboxDlg::dropEvent(QDropEvent* event)
 {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        paths.push_back(url.isLocalFile() ? ToBytes(url.toLocalFile()) : std::string());
-    OnDropFiles(paths);
+    OnDropFiles(DroppedPaths(event->mimeData()));
     event->acceptProposedAction();
 }
 
@@ -411,7 +400,7 @@ CSkinButton* CJukeboxDlg::Button(int nControl) const
 
 void CJukeboxDlg::SetWindowTitle(const std::string& title)
 {
-    setWindowTitle(FromBytes(title));
+    setWindowTitle(PathToText(title));
 }
 
 void CJukeboxDlg::SetPowerCaption(const std::string& caption)

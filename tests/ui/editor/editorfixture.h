@@ -6,8 +6,7 @@
 #include "app/appstate.h"
 #include "app/skinbutton.h"
 #include "library/songlist.h"
-#include "playback/iplaybackengine.h"
-#include "playback/isoundplayer.h"
+#include "tests/fakes/recordingfakes.h"
 #include "ui/editor/draglistbox.h"
 #include "ui/editor/playlistdlg.h"
 #include "ui/jukebox/controller.h"
@@ -23,42 +22,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class CEditorSounds final : public ISoundPlayer
-{
-public:
-    void PlaySound(const std::string& name) override { m_played.push_back(name); }
-    void StopSound() override { m_played.push_back("(stop)"); }
-    std::vector<std::string> m_played;
-};
-
-class CEditorEngine final : public IPlaybackEngine
-{
-public:
-    void PlaySongFile(const std::string& path) override
-    {
-        m_started.push_back(path);
-        m_bPlaying = true;
-    }
-    void StopPlayback() override { ++m_nStops; }
-    bool IsSongPlaying() const override { return m_bPlaying; }
-    std::vector<std::string> m_started;
-    int m_nStops = 0;
-    bool m_bPlaying = false;
-};
-
-class CEditorView final : public IJukeboxView
-{
-public:
-    void SetWindowTitle(const std::string& title) override { m_title = title; }
-    void SetPowerCaption(const std::string&) override {}
-    void EnablePowerButton(bool) override {}
-    void EnablePlayNext(bool) override {}
-    void ShowOffPicture() override {}
-    void ShowDancerFrame() override {}
-    void Pause(int) override {}
-    std::string m_title;
-};
 
 class CEditorTest : public ::testing::Test
 {
@@ -136,9 +99,9 @@ protected:
     QString m_previousDir;
     CSongList m_songs;
     CAppState m_app;
-    CEditorSounds m_sounds;
-    CEditorEngine m_engine;
-    CEditorView m_view;
+    CRecordingSounds m_sounds;
+    CFakeEngine m_engine;
+    CRecordingView m_view;
     CJukeboxController m_controller;
     QString m_loadAnswer;
     QString m_saveAnswer;
