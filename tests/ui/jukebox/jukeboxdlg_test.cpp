@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -256,6 +259,38 @@ TEST_F(JukeboxDlgTest, OneDroppedMp3PlaysAtOnceAndPowersOn)
     const QString upper = m_folder.path().toUpper() + "/MIXED CASE/TUNE";
     EXPECT_EQ(dlg.windowTitle(), upper + " - The Tavoro Jukebox");
     EXPECT_EQ(m_songs.SongCount(), 1);
+}
+
+// Drags data onto the window the way a file manager does: the window must take the drag when
+// it enters, then the drop is delivered to it.
+void DragAndDrop(QWidget& target, QMimeData& data)
+{
+    const QPointF at(20, 20);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+}
+
+TEST_F(JukeboxDlgTest, AFileManagerDropArrivesAsAUriList)
+{
+    CJukeboxDlg& dlg = Open();
+    const QString file = m_folder.filePath("dropped song.mp3");
+    QMimeData data;
+    data.setData("text/uri-list", QUrl::fromLocalFile(file).toEncoded() + "\r\n");
+    DragAndDrop(dlg, data);
+
+    ASSERT_EQ(m_engine.m_started.size(), 1u);
+    EXPECT_EQ(m_engine.m_started[0], file.toStdString());
+    EXPECT_EQ(g_bPowerOn, 1);
+
+    // A URL that is not a local file powers on (one item was dropped) but plays nothing.
+    m_engine.m_started.clear();
+    QMimeData remote;
+    remote.setUrls({QUrl("https://example.org/tune.mp3")});
+    DragAndDrop(dlg, remote);
+    EXPECT_TRUE(m_engine.m_started.empty());
 }
 
 TEST_F(JukeboxDlgTest, DropsThatDoNotQualifyPlayNothing)
