@@ -14,8 +14,14 @@ struct CDialogFont
 constexpr CDialogFont kMsSansSerif8{6, 13};
 constexpr CDialogFont kComicSansMs8{7, 15};
 
-constexpr int DluToPxX(CDialogFont font, int dlu) { return dlu * font.nBaseX / 4; }
-constexpr int DluToPxY(CDialogFont font, int dlu) { return dlu * font.nBaseY / 8; }
+constexpr int DluToPxX(CDialogFont font, int dlu)
+{
+    return dlu * font.nBaseX / 4;
+}
+constexpr int DluToPxY(CDialogFont font, int dlu)
+{
+    return dlu * font.nBaseY / 8;
+}
 
 inline QRect DluRect(CDialogFont font, int x, int y, int width, int height)
 {

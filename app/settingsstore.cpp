@@ -11,8 +11,8 @@ CSettingsStore::CSettingsStore(const QString& company, const QString& applicatio
     QString name = application;
     if (name.isEmpty())
         name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             company, name);
+    m_settings =
+        std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, company, name);
 }
 
 CSettingsStore::~CSettingsStore() = default;

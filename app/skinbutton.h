@@ -11,7 +11,13 @@ class CSkinButton final : public QAbstractButton
     Q_DISABLE_COPY_MOVE(CSkinButton)
 
 public:
-    enum class EFace { Up, Down, Focus, Disabled };
+    enum class EFace
+    {
+        Up,
+        Down,
+        Focus,
+        Disabled
+    };
 
     explicit CSkinButton(const QString& caption, QWidget* parent = nullptr);
 

@@ -53,7 +53,10 @@ public:
     void EnablePlayNext(bool bEnable) override { m_bPlayNextEnabled = bEnable; }
     void ShowOffPicture() override { m_log.push_back("off-picture"); }
     void ShowDancerFrame() override { m_log.push_back("dancer"); }
-    void Pause(int milliseconds) override { m_log.push_back("pause:" + std::to_string(milliseconds)); }
+    void Pause(int milliseconds) override
+    {
+        m_log.push_back("pause:" + std::to_string(milliseconds));
+    }
 
     std::string m_title = "The Tavoro Jukebox";
     std::string m_caption = "TurnOn";

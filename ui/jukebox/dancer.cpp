@@ -5,8 +5,8 @@
 QString CDancerAnimation::PictureName(bool bMale, int k)
 {
     static const char* const kFemale[kPicturesPerSet] = {"247", "On1", "On2", "On3", "On4"};
-    static const char* const kMale[kPicturesPerSet] = {"OffMale", "On2Male", "On3Male",
-                                                       "On4Male", "On5Male"};
+    static const char* const kMale[kPicturesPerSet] = {"OffMale", "On2Male", "On3Male", "On4Male",
+                                                       "On5Male"};
     if (k < 0 || k >= kPicturesPerSet)
         return QString();
     return QString::fromLatin1(bMale ? kMale[k] : kFemale[k]);

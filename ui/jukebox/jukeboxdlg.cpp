@@ -38,8 +38,8 @@ const QString kWindow = QStringLiteral("Window");
 } // namespace
 
 CJukeboxDlg::CJukeboxDlg(CAppState& app, CSettingsStore& settings, CSongList& songs,
-                         IPlaybackEngine& engine, ISoundPlayer& sounds,
-                         CJukeboxDlgWindows windows, QWidget* parent)
+                         IPlaybackEngine& engine, ISoundPlayer& sounds, CJukeboxDlgWindows windows,
+                         QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_app(app), m_settings(settings), m_songs(songs), m_engine(engine), m_sounds(sounds),
@@ -97,7 +97,8 @@ void CJukeboxDlg::ConnectControls()
 
 void CJukeboxDlg::OnInitDialog()
 {
-    for (CSkinButton* button : {m_btnPlayList, m_btnAbout, m_btnPlayNext, m_btnTurnOn, m_btnWebLink})
+    for (CSkinButton* button :
+         {m_btnPlayList, m_btnAbout, m_btnPlayNext, m_btnTurnOn, m_btnWebLink})
         button->AutoLoad();
     SetGraphNotifyWindow(this);
     LoadDancerBitmaps();
@@ -156,8 +157,8 @@ void CJukeboxDlg::ReadSettings()
     m_nYPos = m_settings.GetProfileInt(kWindow, QStringLiteral("YPos"), 100);
     m_nLastCleanTime = m_settings.GetProfileInt(kSave, QStringLiteral("LastCleanTime"), 0);
     m_nLastPlayTime = m_settings.GetProfileInt(kSave, QStringLiteral("LastPlayTime"), 0);
-    m_app.m_szPlayListFile = TextToPath(
-        m_settings.GetProfileString(kSave, QStringLiteral("PlayListFileName"), QStringLiteral("*")));
+    m_app.m_szPlayListFile = TextToPath(m_settings.GetProfileString(
+        kSave, QStringLiteral("PlayListFileName"), QStringLiteral("*")));
     m_bAlwaysOnTop = m_settings.GetProfileInt(kWindow, QStringLiteral("AlwaysOnTop"), 0) != 0;
 }
 

@@ -38,7 +38,8 @@ class CJukeboxDlg final : public QDialog, private IJukeboxView
 
 public:
     // Command numbers of the window menu.
-    enum ESysCommand {
+    enum ESysCommand
+    {
         kCmdAbout = 16,
         kCmdAlwaysOnTop = 32,
         kCmdPowerOff = 48,
@@ -46,7 +47,8 @@ public:
         kCmdChangeDancer = 80,
         kCmdMaximize = 0xF030,
     };
-    enum EControl {
+    enum EControl
+    {
         kTurnOn = 1000,
         kPlayNext = 1001,
         kPlayList = 1002,
@@ -55,9 +57,8 @@ public:
         kWebLink = 1007,
     };
 
-    CJukeboxDlg(CAppState& app, CSettingsStore& settings, CSongList& songs,
-                IPlaybackEngine& engine, ISoundPlayer& sounds, CJukeboxDlgWindows windows,
-                QWidget* parent = nullptr);
+    CJukeboxDlg(CAppState& app, CSettingsStore& settings, CSongList& songs, IPlaybackEngine& engine,
+                ISoundPlayer& sounds, CJukeboxDlgWindows windows, QWidget* parent = nullptr);
     ~CJukeboxDlg() override;
 
     CJukeboxController& Controller() { return *m_controller; }

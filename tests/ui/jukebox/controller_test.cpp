@@ -77,8 +77,8 @@ TEST_F(ControllerTest, TurnOnWithSongsPlaysTheCurrentSongInOrder)
     EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"TurnOn"});
     ASSERT_EQ(m_engine.m_started.size(), 1u);
     EXPECT_EQ(m_engine.m_started[0], "/music/song0.mp3");
-    const std::vector<std::string> expected = {"caption:TurnOff", "title:song0 - The Tavoro Jukebox",
-                                               "pause:200", "pause:200", "dancer"};
+    const std::vector<std::string> expected = {
+        "caption:TurnOff", "title:song0 - The Tavoro Jukebox", "pause:200", "pause:200", "dancer"};
     EXPECT_EQ(m_view.m_log, expected);
     EXPECT_TRUE(m_view.m_bPlayNextEnabled);
 }
@@ -256,7 +256,10 @@ TEST(Countdown, RunsDownToZeroAndNeverOverflows)
     {
         int before;
         int after;
-    } const cases[] = {{25, 24}, {1, 0}, {0, 0}, {-5, -6},
+    } const cases[] = {{25, 24},
+                       {1, 0},
+                       {0, 0},
+                       {-5, -6},
                        {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()}};
     for (const auto& c : cases) {
         int value = c.before;

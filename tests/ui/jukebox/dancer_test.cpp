@@ -53,9 +53,9 @@ TEST(Dancer, PictureNamesOfBothSets)
         bool male;
         int k;
         const char* name;
-    } const cases[] = {{false, 0, "247"},    {false, 1, "On1"},     {false, 4, "On4"},
+    } const cases[] = {{false, 0, "247"},    {false, 1, "On1"},    {false, 4, "On4"},
                        {true, 0, "OffMale"}, {true, 1, "On2Male"}, {true, 3, "On4Male"},
-                       {true, 4, "On5Male"}, {false, 5, ""},        {true, -1, ""}};
+                       {true, 4, "On5Male"}, {false, 5, ""},       {true, -1, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(CDancerAnimation::PictureName(c.male, c.k), QString::fromLatin1(c.name))
             << c.male << " " << c.k;

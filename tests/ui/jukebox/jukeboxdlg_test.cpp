@@ -5,16 +5,16 @@
 #include "tests/fakes/recordingfakes.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QDropEvent>
+#include <QFile>
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QLabel>
+#include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QApplication>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -328,7 +328,10 @@ TEST(JukeboxDlgSounds, EachCommandPlaysItsSoundBeforeItsWindow)
     CSettingsStore store(QStringLiteral("Quorvel"), kAppName);
     std::vector<std::string> log;
     CJukeboxDlgWindows windows;
-    windows.runPlayListEditor = [&] { log = sounds.m_played; log.push_back("editor"); };
+    windows.runPlayListEditor = [&] {
+        log = sounds.m_played;
+        log.push_back("editor");
+    };
     windows.runAboutBox = [&] { sounds.m_played.push_back("about"); };
     windows.runLanguagePicker = [&] { sounds.m_played.push_back("language"); };
     windows.openWebSite = [&] { sounds.m_played.push_back("web"); };
