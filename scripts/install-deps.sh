@@ -7,12 +7,12 @@ packages=(
     # build
     cmake g++ make pkg-config qt6-base-dev
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libgtest-dev libbenchmark-dev
     # run: playbin, wavparse, audioconvert; mpg123 decoder, lame encoder; the sound server sink
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-tools
     fonts-comic-neue fonts-droid-fallback  # Comic Sans MS stand-in; CJK glyphs for the picker
     # end-to-end runs of the real window, and the private sound server the tests use
-    xvfb xauth xdotool x11-apps imagemagick pulseaudio pulseaudio-utils libx11-dev
+    xvfb xauth xdotool libx11-dev pulseaudio pulseaudio-utils
 )
 
 missing=()
