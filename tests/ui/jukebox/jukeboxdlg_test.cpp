@@ -196,6 +196,46 @@ TEST_F(JukeboxDlgTest, EscAndEnterEndTheWindowWithoutWritingButStopPlayback)
     }
 }
 
+TEST_F(JukeboxDlgTest, RememberedPlayListReplacesTheScannedSongs)
+{
+    MakeSongFiles({"scanned.mp3"});
+    const QString list = m_folder.filePath("kept.tvl");
+    {
+        QFile file(list);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("/music/one.mp3\r\n/music/two.mp3\r\n");
+    }
+    Store("Save/PlayListFileName", list);
+    CJukeboxDlg& dlg = Open();
+
+    EXPECT_EQ(m_songs.SongCount(), 2);
+    EXPECT_EQ(m_songs.FindSongByIndex(1).title, "two.mp3");
+    EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"Click"});
+    EXPECT_TRUE(dlg.Button(CJukeboxDlg::kTurnOn)->isEnabled());
+    dlg.close();
+    EXPECT_EQ(Stored("Save/PlayListFileName").toString(), list);
+}
+
+TEST_F(JukeboxDlgTest, UnreadableRememberedPlayListKeepsTheScannedSongs)
+{
+    MakeSongFiles({"scanned.mp3"});
+    Store("Save/PlayListFileName", m_folder.filePath("gone.tvl"));
+    Open();
+    ASSERT_EQ(m_songs.SongCount(), 1);
+    EXPECT_EQ(m_songs.FindSongByIndex(0).title, "scanned.mp3");
+}
+
+TEST_F(JukeboxDlgTest, StarMeansNoPlayListAndIsNotWrittenBack)
+{
+    MakeSongFiles({"scanned.mp3"});
+    Store("Save/PlayListFileName", "*old");
+    CJukeboxDlg& dlg = Open();
+    EXPECT_TRUE(m_sounds.m_played.empty());
+    EXPECT_EQ(m_songs.SongCount(), 1);
+    dlg.close();
+    EXPECT_EQ(Stored("Save/PlayListFileName").toString(), "*old");
+}
+
 TEST_F(JukeboxDlgTest, ChangeDancerShowsTheOtherSetWithinOneTick)
 {
     CJukeboxDlg& dlg = Open();
