@@ -18,15 +18,12 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QScreen>
 #include <QThread>
-#include <QUrl>
 
 #include <filesystem>
 
@@ -34,7 +31,6 @@ namespace {
 const char* const kJukeboxTitle = "The Tavoro Jukebox";
 const QString kSave = QStringLiteral("Save");
 const QString kWindow = QStringLiteral("Window");
-
 } // namespace
 
 CJukeboxDlg::CJukeboxDlg(CAppState& app, CSettingsStore& settings, CSongList& songs,
