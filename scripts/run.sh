@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" tavoro-jukebox tavoro-assetgen
 
 folder=${1:-}
 if [ -z "$folder" ]; then
