@@ -10,10 +10,6 @@
 int g_bPowerOn = 0;
 int g_nCurrentSong = 0;
 
-namespace {
-const char* const kJukeboxTitle = "The Tavoro Jukebox";
-}
-
 CJukeboxController::CJukeboxController(CSongList& songs, IPlaybackEngine& engine,
                                        ISoundPlayer& sounds, IJukeboxView& view)
     : m_songs(songs), m_engine(engine), m_sounds(sounds), m_view(view)

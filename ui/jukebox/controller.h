@@ -6,6 +6,9 @@ class CSongList;
 class IPlaybackEngine;
 class ISoundPlayer;
 
+// The window's title while no song is named in it.
+inline constexpr char kJukeboxTitle[] = "The Tavoro Jukebox";
+
 // The jukebox is on (1) or off (0).
 extern int g_bPowerOn;
 // Index (place in the play order) of the current song; between its increment and the wrap it

@@ -28,7 +28,6 @@
 #include <filesystem>
 
 namespace {
-const char* const kJukeboxTitle = "The Tavoro Jukebox";
 const QString kSave = QStringLiteral("Save");
 const QString kWindow = QStringLiteral("Window");
 } // namespace
@@ -75,7 +74,6 @@ void CJukeboxDlg::CreateControls()
     m_picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_picture->setLineWidth(2);
     m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->setPixmap(LoadBitmapResource(247));
     m_picture->setFocusPolicy(Qt::NoFocus);
 
     m_btnPlayList = makeButton("PlayList", 107, 42, 73, 20);
