@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -33,8 +35,18 @@ CGstElementPtr MakeAudioSink()
     const CGErrorPtr error(rawError);
     CGstElementPtr sink = AdoptElement(bin);
     // A description that names a missing element may still give a partial bin: not a sink.
-    if (error)
+    if (error || !sink) {
+        // The refusal ends up as the "runtime missing" error, which blames the installation;
+        // say which setting was refused, once, so the user can mend it.
+        static std::once_flag s_told;
+        std::call_once(s_told, [&] {
+            std::fprintf(stderr,
+                         "tavoro-jukebox: TAVORO_AUDIO_SINK=\"%s\" was refused: it does not "
+                         "describe a usable GStreamer sink (%s)\n",
+                         description.constData(), error ? error->message : "no element");
+        });
         return nullptr;
+    }
     return sink;
 }
 

@@ -151,8 +151,8 @@ void CJukeboxDlg::ReadSettings()
     m_nYPos = m_settings.GetProfileInt(kWindow, QStringLiteral("YPos"), 100);
     m_nLastCleanTime = m_settings.GetProfileInt(kSave, QStringLiteral("LastCleanTime"), 0);
     m_nLastPlayTime = m_settings.GetProfileInt(kSave, QStringLiteral("LastPlayTime"), 0);
-    m_app.m_szPlayListFile = TextToPath(m_settings.GetProfileString(
-        kSave, QStringLiteral("PlayListFileName"), QStringLiteral("*")));
+    m_app.m_szPlayListFile =
+        m_settings.GetProfilePath(kSave, QStringLiteral("PlayListFileName"), "*");
     m_bAlwaysOnTop = m_settings.GetProfileInt(kWindow, QStringLiteral("AlwaysOnTop"), 0) != 0;
 }
 
@@ -271,8 +271,8 @@ void CJukeboxDlg::changeEvent(QEvent* event)
 void CJukeboxDlg::OnClose()
 {
     if (m_app.HasPlayListFile())
-        m_settings.WriteProfileString(kSave, QStringLiteral("PlayListFileName"),
-                                      PathToText(m_app.m_szPlayListFile));
+        m_settings.WriteProfilePath(kSave, QStringLiteral("PlayListFileName"),
+                                    m_app.m_szPlayListFile);
     m_settings.WriteProfileInt(kSave, QStringLiteral("IsMale"), m_bMale ? 1 : 0);
     m_settings.WriteProfileInt(kSave, QStringLiteral("LastCleanTime"), m_nLastCleanTime);
     m_settings.WriteProfileInt(kSave, QStringLiteral("LastPlayTime"), m_nLastPlayTime);
