@@ -23,7 +23,14 @@ void ScanFolderForSongs(const std::string& folder, CSongList& list)
     fs::directory_iterator it(base, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (HasMp3Extension(name))
-            list.AppendSong(name, (base / name).string());
+        if (!HasMp3Extension(name))
+            continue;
+        // Only a regular file (or a link to one) can be a song: a FIFO would block whoever
+        // opens it, and folders, sockets and devices never play. The test follows links
+        // without opening anything; a dangling link or a loop is skipped.
+        std::error_code typeError;
+        if (!fs::is_regular_file(it->path(), typeError))
+            continue;
+        list.AppendSong(name, (base / name).string());
     }
 }

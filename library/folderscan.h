@@ -4,7 +4,7 @@
 
 #include "library/songlist.h"
 
-// Appends every entry of the folder whose name ends in ".mp3" in any letter case (folders
-// included), in the order the file system returns them, with absolute paths. A folder that
-// cannot be read adds nothing.
+// Appends every regular file of the folder (or link to one) whose name ends in ".mp3" in any
+// letter case, in the order the file system returns them, with absolute paths. Folders, FIFOs,
+// sockets, devices and broken links are skipped. A folder that cannot be read adds nothing.
 void ScanFolderForSongs(const std::string& folder, CSongList& list);

@@ -6,7 +6,12 @@
 
 #include <algorithm>
 
-TEST(FolderScan, TakesMp3FilesAndFoldersInAnyCaseWithAbsolutePaths)
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+TEST(FolderScan, TakesMp3FilesInAnyCaseWithAbsolutePaths)
 {
     CTempFolder folder;
     WriteBytes(folder.File("a.mp3"), "x");
@@ -18,7 +23,7 @@ TEST(FolderScan, TakesMp3FilesAndFoldersInAnyCaseWithAbsolutePaths)
     CSongList list;
     ScanFolderForSongs(folder.Path().string(), list);
 
-    ASSERT_EQ(list.SongCount(), 3);
+    ASSERT_EQ(list.SongCount(), 2);
     std::vector<std::string> titles;
     for (std::size_t i = 0; i < list.Entries().size(); ++i) {
         const CSongEntry& e = list.Entries()[i];
@@ -27,7 +32,39 @@ TEST(FolderScan, TakesMp3FilesAndFoldersInAnyCaseWithAbsolutePaths)
         titles.push_back(e.title);
     }
     std::sort(titles.begin(), titles.end());
-    EXPECT_EQ(titles, (std::vector<std::string>{"a.mp3", "b.MP3", "c.mp3"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"a.mp3", "b.MP3"}));
+}
+
+// Only a regular file, or a link to one, can be a song: opening a FIFO waits for a writer
+// forever, and a folder, a socket or a device never plays. Nothing is opened to find out.
+TEST(FolderScan, SkipsWhatIsNotARegularFile)
+{
+    namespace fs = std::filesystem;
+    CTempFolder folder;
+    WriteBytes(folder.File("song.mp3"), "x");
+    fs::create_symlink(folder.File("song.mp3"), folder.Path() / "link to song.mp3");
+    fs::create_directory(folder.Path() / "folder.mp3");
+    ASSERT_EQ(mkfifo(folder.File("fifo.mp3").c_str(), 0600), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = folder.File("socket.mp3");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink("/dev/zero", folder.Path() / "device.mp3");
+    fs::create_symlink(folder.File("gone.mp3"), folder.Path() / "dangling.mp3");
+    fs::create_symlink(folder.File("loop.mp3"), folder.Path() / "loop.mp3");
+
+    CSongList list;
+    ScanFolderForSongs(folder.Path().string(), list);
+    close(sock);
+
+    std::vector<std::string> titles;
+    for (const CSongEntry& e : list.Entries())
+        titles.push_back(e.title);
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"link to song.mp3", "song.mp3"}));
 }
 
 TEST(FolderScan, RelativeFolderGivesAbsolutePaths)
