@@ -97,6 +97,7 @@ private:
     void LoadDancerBitmaps();
     void ReadSettings();
     void PlaceWindow();
+    void ApplyStackingHint();
     void ScanFolderForSongs();
     void LoadStartupPlayList();
     void OnClose();
