@@ -5,6 +5,7 @@
 #include <string>
 
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 // A private folder for the run's settings files, removed when the fuzz target ends.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class CAppState;
+struct CAppState;
 class CDragListBox;
 class CJukeboxController;
 class CSkinButton;

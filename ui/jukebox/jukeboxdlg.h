@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class CAppState;
+struct CAppState;
 class CSettingsStore;
 class CSkinButton;
 class CSongList;
