@@ -54,8 +54,9 @@ int CurrentSongAfterRemoval(int nCurrentSong, int nRemovedIndex, bool bPowerOn)
     if (nRemovedIndex < nCurrentSong)
         return nCurrentSong - 1;
     // The song that plays was deleted: step back one so that the next advance goes to the song
-    // that has moved into its place.
-    if (nRemovedIndex == nCurrentSong && bPowerOn && nCurrentSong > 0)
+    // that has moved into its place. For the first song that is -1, which the next advance
+    // turns into 0 and PlayCurrentSong reads as 0.
+    if (nRemovedIndex == nCurrentSong && bPowerOn)
         return nCurrentSong - 1;
     return nCurrentSong;
 }
