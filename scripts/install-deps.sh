@@ -13,6 +13,8 @@ packages=(
     fonts-comic-neue fonts-droid-fallback  # Comic Sans MS stand-in; CJK glyphs for the picker
     # end-to-end runs of the real window, and the private sound server the tests use
     xvfb xauth xdotool libx11-dev pulseaudio pulseaudio-utils
+    # watching and interrupting a save's system calls in the play-list tests
+    strace
 )
 
 missing=()
