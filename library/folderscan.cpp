@@ -1,8 +1,11 @@
 #include "library/folderscan.h"
 
+#include "library/naturalorder.h"
 #include "library/songpaths.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 bool HasMp3Extension(const std::string& name)
@@ -20,17 +23,21 @@ void ScanFolderForSongs(const std::string& folder, CSongList& list)
     if (ec)
         return;
     // An unreadable folder, or one that vanishes while it is read, simply yields fewer songs.
+    std::vector<std::string> names;
     fs::directory_iterator it(base, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        std::string name = it->path().filename().string();
         if (!HasMp3Extension(name))
             continue;
         // Only a regular file (or a link to one) can be a song: a FIFO would block whoever
         // opens it, and folders, sockets and devices never play. The test follows links
         // without opening anything; a dangling link or a loop is skipped.
         std::error_code typeError;
-        if (!fs::is_regular_file(it->path(), typeError))
-            continue;
-        list.AppendSong(name, (base / name).string());
+        if (fs::is_regular_file(it->path(), typeError))
+            names.push_back(std::move(name));
     }
+    // The file system's own order is arbitrary (hash order on ext4): play in name order.
+    std::sort(names.begin(), names.end(), NaturallyBefore);
+    for (const std::string& name : names)
+        list.AppendSong(name, (base / name).string());
 }
