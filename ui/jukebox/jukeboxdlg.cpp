@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QThread>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -158,12 +159,19 @@ void CJukeboxDlg::ReadSettings()
 
 void CJukeboxDlg::PlaceWindow()
 {
-    // Changing the stay-on-top hint re-creates the native window; put it back where it was.
-    const bool bWasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_bAlwaysOnTop);
+    ApplyStackingHint();
     move(m_nXPos, m_nYPos);
-    if (bWasVisible)
-        show();
+}
+
+void CJukeboxDlg::ApplyStackingHint()
+{
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, m_bAlwaysOnTop);
+    // QWidget::setWindowFlags would hide the shown window, and hiding a dialog ends its exec():
+    // the widget only records the hint and the native window changes its stacking in place.
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);
 }
 
 void CJukeboxDlg::ScanFolderForSongs()
@@ -239,10 +247,8 @@ void CJukeboxDlg::OnSysCommand(int nCommand)
 
 void CJukeboxDlg::ToggleAlwaysOnTop()
 {
-    m_nXPos = pos().x();
-    m_nYPos = pos().y();
     m_bAlwaysOnTop = !m_bAlwaysOnTop;
-    PlaceWindow();
+    ApplyStackingHint();
 }
 
 void CJukeboxDlg::contextMenuEvent(QContextMenuEvent* event)

@@ -98,6 +98,7 @@ private:
     void LoadDancerBitmaps();
     void ReadSettings();
     void PlaceWindow();
+    void ApplyStackingHint();
     void ScanFolderForSongs();
     void LoadStartupPlayList();
     void OnClose();

@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -252,14 +253,22 @@ TEST_F(JukeboxDlgTest, AlwaysOnTopTogglesWithoutMoving)
 {
     CJukeboxDlg& dlg = Open();
     dlg.move(120, 140);
+    // The same native window changes its hint: re-creating it would hide the dialog, and a
+    // hidden dialog's exec() ends.
+    const QWindow* native = dlg.windowHandle();
+    ASSERT_NE(native, nullptr);
     dlg.OnSysCommand(CJukeboxDlg::kCmdAlwaysOnTop);
     EXPECT_TRUE(dlg.IsAlwaysOnTop());
     EXPECT_TRUE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dlg.windowHandle(), native);
+    EXPECT_TRUE(native->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(dlg.pos(), QPoint(120, 140));
     EXPECT_TRUE(dlg.isVisible());
     dlg.OnSysCommand(CJukeboxDlg::kCmdAlwaysOnTop + 3); // the low four bits do not count
     EXPECT_FALSE(dlg.IsAlwaysOnTop());
     EXPECT_FALSE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dlg.windowHandle(), native);
+    EXPECT_FALSE(native->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(dlg.pos(), QPoint(120, 140));
 }
 
