@@ -81,7 +81,6 @@ public:
     QPixmap DancerPicture(bool bMale, int k) const;
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void timerEvent(QTimerEvent* event) override;

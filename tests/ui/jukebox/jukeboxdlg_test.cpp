@@ -279,7 +279,7 @@ TEST_F(JukeboxDlgTest, PowerOffCommandLeavesTheSongPlaying)
     dlg.Button(CJukeboxDlg::kTurnOn)->click();
     const QString title = dlg.windowTitle();
     dlg.OnSysCommand(CJukeboxDlg::kCmdPowerOff);
-    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_FALSE(dlg.Controller().IsOn());
     EXPECT_EQ(dlg.Button(CJukeboxDlg::kTurnOn)->Caption(), "TurnOff");
     EXPECT_EQ(dlg.windowTitle(), title);
     EXPECT_EQ(dlg.ShownPicture().cacheKey(), dlg.DancerPicture(false, 0).cacheKey());
@@ -300,7 +300,7 @@ TEST_F(JukeboxDlgTest, OneDroppedMp3PlaysAtOnceAndPowersOn)
     const std::string dropped = m_folder.filePath("Mixed Case/tune.mp3").toStdString();
     dlg.OnDropFiles({dropped});
 
-    EXPECT_EQ(g_bPowerOn, 1);
+    EXPECT_TRUE(dlg.Controller().IsOn());
     EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"TurnOn"});
     EXPECT_EQ(dlg.Button(CJukeboxDlg::kTurnOn)->Caption(), "TurnOff");
     ASSERT_EQ(m_engine.m_started.size(), 1u);
@@ -332,7 +332,7 @@ TEST_F(JukeboxDlgTest, AFileManagerDropArrivesAsAUriList)
 
     ASSERT_EQ(m_engine.m_started.size(), 1u);
     EXPECT_EQ(m_engine.m_started[0], file.toStdString());
-    EXPECT_EQ(g_bPowerOn, 1);
+    EXPECT_TRUE(dlg.Controller().IsOn());
 
     // A URL that is not a local file powers on (one item was dropped) but plays nothing.
     m_engine.m_started.clear();
@@ -346,13 +346,13 @@ TEST_F(JukeboxDlgTest, DropsThatDoNotQualifyPlayNothing)
 {
     CJukeboxDlg& dlg = Open();
     dlg.OnDropFiles({"/music/a.mp3", "/music/b.mp3"});
-    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_FALSE(dlg.Controller().IsOn());
     EXPECT_TRUE(m_engine.m_started.empty());
 
     // One file that is not an MP3 still switches the jukebox on, as the power-on comes first.
     dlg.OnDropFiles({"/music/tune.wav"});
     EXPECT_TRUE(m_engine.m_started.empty());
-    EXPECT_EQ(g_bPowerOn, 1);
+    EXPECT_TRUE(dlg.Controller().IsOn());
     EXPECT_EQ(dlg.windowTitle(), "The Tavoro Jukebox");
 
     // "MP3" anywhere in the upper-cased path qualifies.
