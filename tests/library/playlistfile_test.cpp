@@ -11,7 +11,7 @@ std::vector<std::pair<std::string, std::string>> TitlesAndPaths(const CSongList&
 {
     std::vector<std::pair<std::string, std::string>> songs;
     for (const CSongEntry& e : list.SongsInPlayOrder())
-        songs.emplace_back(e.title, e.path);
+        songs.emplace_back(e.Title(), e.Path());
     return songs;
 }
 } // namespace
@@ -103,7 +103,7 @@ TEST(PlayListFile, UnreadableFileLeavesTheListAlone)
         EXPECT_FALSE(ReadPlayListFile(path, list)) << path;
         EXPECT_FALSE(ReplaceSongListFromFile(path, list)) << path;
         ASSERT_EQ(list.SongCount(), 1) << path;
-        EXPECT_EQ(list.Entries()[0].path, "/keep.mp3");
+        EXPECT_EQ(list.Entries()[0].Path(), "/keep.mp3");
     }
 }
 
