@@ -151,11 +151,12 @@ start_desktop() {
     fi
 }
 
-# make_songs NAME…: short generated MP3 songs in the start folder.
+# make_songs NAME…: generated MP3 songs in the start folder, of about 0.7 s (song_buffers=400
+# before the call makes them about 9 s long).
 make_songs() {
     local song
     for song in "$@"; do
-        gst-launch-1.0 -q audiotestsrc num-buffers=30 ! audioconvert ! lamemp3enc \
+        gst-launch-1.0 -q audiotestsrc num-buffers="${song_buffers:-30}" ! audioconvert ! lamemp3enc \
             ! filesink location="$songs/$song.mp3" >/dev/null
     done
 }
@@ -387,4 +388,47 @@ drag_files_onto() {
     done
     xdotool mousemove --sync --window "$win" "$tx" "$ty" mouseup 1
     wait_until 0 "the drag to end" drag_state copied
+}
+
+# The play-list editor: its title, and places inside its skinned buttons and its list, from its
+# template in dialog units of "MS Sans Serif" 8 pt (6, 13).
+readonly editor_title="The Tavoro Jukebox Play List"
+editor_button() {
+    local dlu
+    case $1 in
+    OK) dlu="148 7" ;;
+    Cancel) dlu="148 209" ;;
+    Up) dlu="10 7" ;;
+    Down) dlu="10 218" ;;
+    Delete) dlu="148 55" ;;
+    Add) dlu="148 88" ;;
+    Load) dlu="148 123" ;;
+    Save) dlu="148 159" ;;
+    *) fail "no editor button $1" ;;
+    esac
+    read -r x y <<<"$dlu"
+    echo "$((x * 6 / 4 + 10)) $((y * 13 / 8 + 8))"
+}
+# editor_list_point DY: a point DY pixels below the top of the editor's list (the first row is
+# at least 14 pixels high, so 8 is inside it).
+editor_list_point() { echo "$((10 * 6 / 4 + 30)) $((26 * 13 / 8 + 2 + $1))"; }
+
+# choose_in_file_dialog TITLE PATH: in the file dialog titled TITLE, types PATH as the file
+# name and presses Enter.
+choose_in_file_dialog() {
+    local dialog
+    dialog=$(wait_window "$1")
+    key "$dialog" ctrl+a
+    xdotool type --delay 5 "$2"
+    xdotool key Return
+    wait_window_gone "$dialog"
+}
+
+# tvl_titles FILE: the songs of a play-list file as their names without folder and ".mp3",
+# separated by spaces.
+tvl_titles() {
+    tr -d '\r' <"$1" | while IFS= read -r path; do
+        name=${path##*/}
+        printf '%s ' "${name%.mp3}"
+    done | sed 's/ $//'
 }
