@@ -32,7 +32,8 @@ std::string SomeTitle(FuzzedDataProvider& input, const CSongList& list)
 {
     if (list.SongCount() > 0 && input.ConsumeBool()) {
         const auto& entries = list.Entries();
-        return entries[input.ConsumeIntegralInRange<std::size_t>(0, entries.size() - 1)].title;
+        return std::string(
+            entries[input.ConsumeIntegralInRange<std::size_t>(0, entries.size() - 1)].Title());
     }
     return TitleFromPath(StorablePath(input));
 }
@@ -44,7 +45,7 @@ std::vector<std::string> PlayOrderByDefinition(const CSongList& list)
     for (int k = 0; k < list.SongCount(); ++k)
         for (const CSongEntry& entry : list.Entries())
             if (entry.index == k)
-                paths.push_back(entry.path);
+                paths.emplace_back(entry.Path());
     return paths;
 }
 
@@ -67,7 +68,7 @@ void CheckFindByIndex(const CSongList& list, int k)
     CSongRef expected;
     for (const CSongEntry& entry : list.Entries())
         if (entry.index == k)
-            expected = {entry.title, entry.path};
+            expected = {std::string(entry.Title()), std::string(entry.Path())};
     Require(found.title == expected.title && found.path == expected.path,
             "FindSongByIndex gives the last entry in list order with that index");
 }
@@ -76,7 +77,7 @@ void CheckSave(const CSongList& list)
 {
     std::vector<std::string> inPlayOrder;
     for (const CSongEntry& entry : list.SongsInPlayOrder())
-        inPlayOrder.push_back(entry.path);
+        inPlayOrder.emplace_back(entry.Path());
     Require(inPlayOrder == PlayOrderByDefinition(list), "SongsInPlayOrder keeps its definition");
 
     const std::vector<std::string> saved = DecodePlayList(EncodePlayList(list));
@@ -85,7 +86,7 @@ void CheckSave(const CSongList& list)
             "a save writes the play order first");
     std::vector<std::string> all;
     for (const CSongEntry& entry : list.Entries())
-        all.push_back(entry.path);
+        all.emplace_back(entry.Path());
     std::vector<std::string> sortedSaved = saved;
     std::sort(all.begin(), all.end());
     std::sort(sortedSaved.begin(), sortedSaved.end());
