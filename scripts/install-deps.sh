@@ -13,6 +13,9 @@ packages=(
     fonts-comic-neue fonts-droid-fallback  # Comic Sans MS stand-in; CJK glyphs for the picker
     # end-to-end runs of the real window, and the private sound server the tests use
     xvfb xauth xdotool libx11-dev pulseaudio pulseaudio-utils
+    # the session-bus interfaces under test: a private bus, gdbus and dbus-monitor, a window
+    # manager and xprop to watch minimize and raise
+    dbus libglib2.0-bin openbox x11-utils
 )
 
 missing=()

@@ -2,6 +2,9 @@
 
 #include "app/dialogcolours.h"
 #include "app/settingsstore.h"
+#include "app/startup/jukeboxremote.h"
+#include "app/startup/sessionbus.h"
+#include "app/startup/trackedengine.h"
 #include "library/songlist.h"
 #include "playback/engine.h"
 #include "playback/playererrordlg.h"
@@ -91,7 +94,8 @@ bool CJukeboxApp::SetLanguage(int nLanguage)
 
 void CJukeboxApp::RunJukebox()
 {
-    CPlaybackEngine engine;
+    CPlaybackEngine playbackEngine;
+    CTrackedEngine engine(playbackEngine);
     CJukeboxDlg* jukebox = nullptr;
     CJukeboxDlgWindows windows;
     windows.runPlayListEditor = [&] {
@@ -110,5 +114,8 @@ void CJukeboxApp::RunJukebox()
 
     CJukeboxDlg dlg(*this, *m_settings, g_songList, engine, *m_sounds, std::move(windows));
     jukebox = &dlg;
+    // Other programs reach the window only while it runs.
+    CJukeboxRemote remote(dlg, engine);
+    CSessionBusInterfaces busInterfaces(remote);
     dlg.exec();
 }
