@@ -1,17 +1,12 @@
 #include "playback/engine.h"
 
 #include "playback/audiosink.h"
-#include "playback/enginediag.h"
 #include "playback/noticedpipeline.h"
 
 #include <QLoggingCategory>
-#include <QObject>
-#include <QPointer>
 #include <QThread>
 
-#include <memory>
-
-bool g_bSongPlaying = false;
+#include <utility>
 
 namespace {
 
@@ -24,15 +19,12 @@ constexpr guint kPlayFlagAudio = 1u << 1;
 constexpr guint kPlayFlagText = 1u << 2;
 constexpr guint kPlayFlagVis = 1u << 3;
 
-QPointer<QObject> g_pGraphNotifyWindow;
-std::unique_ptr<CNoticedPipeline> g_pGraph;
-std::uint64_t g_nLastGraphSerial = 0;
-int g_nLastEndCode = 0;
+// Each of the two pauses between the old song's teardown and the new song's build.
+constexpr int kSettleMilliseconds = 30;
 
-void TearDownGraph()
+void SleepOnThisThread(int milliseconds)
 {
-    // Stop, end the notices, release the bus, release the pipeline: see ~CNoticedPipeline.
-    g_pGraph.reset();
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
 void SetAudioOnly(GstElement* playbin)
@@ -64,34 +56,13 @@ void ReportUnplayablePath(GstElement* playbin, const std::string& path)
                              gst_message_new_error(GST_OBJECT(playbin), error.get(), nullptr));
 }
 
-std::unique_ptr<CNoticedPipeline> BuildGraph(const std::string& path)
+// True when the message ends the song: the end of the stream, or an error.
+bool EndsTheSong(GstMessage* message)
 {
-    if (!InitialiseGStreamer())
-        return nullptr;
-    CGstElementPtr playbin = AdoptElement(gst_element_factory_make("playbin", nullptr));
-    CGstElementPtr sink = MakeAudioSink();
-    if (!playbin || !sink)
-        return nullptr;
-    SetAudioOnly(playbin.get());
-    g_object_set(playbin.get(), "audio-sink", sink.get(), nullptr);
-    const CGCharPtr uri = PathToUri(path);
-    if (uri)
-        g_object_set(playbin.get(), "uri", uri.get(), nullptr);
-
-    auto graph = std::make_unique<CNoticedPipeline>(std::move(playbin), g_pGraphNotifyWindow.data(),
-                                                    ++g_nLastGraphSerial);
-    if (!uri)
-        ReportUnplayablePath(graph->Element(), path);
-    return graph;
-}
-
-void OnGraphMessage(CNoticedPipeline& graph, GstMessage* message)
-{
-    int code = 0;
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
-        code = EC_COMPLETE;
-        break;
+        qCInfo(lcEngine) << "song ended";
+        return true;
     case GST_MESSAGE_ERROR: {
         GError* rawError = nullptr;
         gchar* rawDebug = nullptr;
@@ -99,84 +70,105 @@ void OnGraphMessage(CNoticedPipeline& graph, GstMessage* message)
         const CGErrorPtr error(rawError);
         const CGCharPtr debug(rawDebug);
         qCInfo(lcEngine) << "song aborted:" << (error ? error->message : "") << debug.get();
-        code = EC_ERRORABORT;
-        break;
+        return true;
     }
     default:
-        return;
+        return false;
     }
-    graph.StopNotices();
-    g_bSongPlaying = false;
-    g_nLastEndCode = code;
 }
 
 } // namespace
 
-bool SetGraphNotifyWindow(QObject* window)
+struct CPlaybackEngine::CImpl
 {
-    g_pGraphNotifyWindow = window;
-    // A window that goes away says so with null first: from then on nothing may be posted to
-    // it, not even by the pipeline that is playing.
-    if (!window && g_pGraph)
-        g_pGraph->StopNotices();
-    return true;
+    explicit CImpl(CPlaybackEngine& engine, PauseFunction pause)
+        : fnPause(std::move(pause)), receiver([&engine](std::uint64_t serial) {
+              engine.OnGraphNotify(WM_GRAPHNOTIFY, 0, static_cast<std::uintptr_t>(serial));
+          })
+    {
+    }
+
+    std::unique_ptr<CNoticedPipeline> BuildGraph(const std::string& path)
+    {
+        if (!InitialiseGStreamer())
+            return nullptr;
+        CGstElementPtr playbin = AdoptElement(gst_element_factory_make("playbin", nullptr));
+        CGstElementPtr sink = MakeAudioSink();
+        if (!playbin || !sink)
+            return nullptr;
+        SetAudioOnly(playbin.get());
+        g_object_set(playbin.get(), "audio-sink", sink.get(), nullptr);
+        const CGCharPtr uri = PathToUri(path);
+        if (uri)
+            g_object_set(playbin.get(), "uri", uri.get(), nullptr);
+
+        auto graph =
+            std::make_unique<CNoticedPipeline>(std::move(playbin), &receiver, ++nLastSerial);
+        if (!uri)
+            ReportUnplayablePath(graph->Element(), path);
+        return graph;
+    }
+
+    PauseFunction fnPause;
+    CNoticeReceiver receiver;
+    std::uint64_t nLastSerial = 0;
+    bool bSongPlaying = false;
+    // Declared last so that it goes first: its notices point at the receiver. Its destructor
+    // stops the pipeline, ends the notices, then releases the bus and the pipeline.
+    std::unique_ptr<CNoticedPipeline> pGraph;
+};
+
+CPlaybackEngine::CPlaybackEngine() : CPlaybackEngine(SleepOnThisThread) {}
+
+CPlaybackEngine::CPlaybackEngine(PauseFunction pause)
+    : m_impl(std::make_unique<CImpl>(*this, std::move(pause)))
+{
 }
 
-void PlaySongFile(const std::string& path)
-{
-    TearDownGraph();
-    // Two short pauses let the old stream leave the sound server before the next one opens.
-    QThread::msleep(30);
-    QThread::msleep(30);
+CPlaybackEngine::~CPlaybackEngine() = default;
 
-    g_pGraph = BuildGraph(path);
-    if (!g_pGraph) {
+void CPlaybackEngine::PlaySongFile(const std::string& path)
+{
+    m_impl->pGraph.reset();
+    // Two short pauses let the old stream leave the sound server before the next one opens.
+    m_impl->fnPause(kSettleMilliseconds);
+    m_impl->fnPause(kSettleMilliseconds);
+
+    m_impl->pGraph = m_impl->BuildGraph(path);
+    if (!m_impl->pGraph) {
         // Without a pipeline no notice can ever end this song; count it as aborted so the
         // jukebox moves on instead of waiting for ever.
-        g_bSongPlaying = false;
+        m_impl->bSongPlaying = false;
         return;
     }
     // A failed start keeps the pipeline and the flag; the error it posts ends the song.
-    if (g_pGraph->Run())
-        g_bSongPlaying = true;
+    if (m_impl->pGraph->Run())
+        m_impl->bSongPlaying = true;
 }
 
-void StopPlayback()
+void CPlaybackEngine::StopPlayback()
 {
-    TearDownGraph();
+    m_impl->pGraph.reset();
 }
 
-bool IsSongPlaying()
+bool CPlaybackEngine::IsSongPlaying() const
 {
-    return g_bSongPlaying;
+    return m_impl->bSongPlaying;
 }
 
-long OnGraphNotify(int message, std::uintptr_t wParam, std::uintptr_t lParam)
+void CPlaybackEngine::OnGraphNotify(int message, std::uintptr_t wParam, std::uintptr_t lParam)
 {
     if (message != WM_GRAPHNOTIFY || wParam != 0 || lParam == 0)
-        return 0;
+        return;
     // A notice from a pipeline that has since been stopped or replaced no longer applies.
-    if (!g_pGraph || g_pGraph->Serial() != lParam)
-        return 0;
-    CNoticedPipeline& graph = *g_pGraph;
-    graph.Drain([&graph](GstMessage* msg) { OnGraphMessage(graph, msg); });
-    return 0;
-}
-
-bool DispatchGraphNotify(QEvent* event)
-{
-    if (!event || event->type() != kGraphNotifyEventType)
-        return false;
-    OnGraphNotify(WM_GRAPHNOTIFY, 0, static_cast<const CGraphNotifyEvent*>(event)->Serial());
-    return true;
-}
-
-std::uint64_t CurrentGraphSerial()
-{
-    return g_pGraph ? g_pGraph->Serial() : 0;
-}
-
-int LastEndNoticeCode()
-{
-    return g_nLastEndCode;
+    CNoticedPipeline* graph = m_impl->pGraph.get();
+    if (!graph || graph->Serial() != lParam)
+        return;
+    graph->Drain([this, graph](GstMessage* busMessage) {
+        if (!EndsTheSong(busMessage))
+            return;
+        // The song is over: this pipeline posts nothing more.
+        graph->StopNotices();
+        m_impl->bSongPlaying = false;
+    });
 }

@@ -1,7 +1,5 @@
 #include "playback/noticedpipeline.h"
 
-#include "playback/engine.h"
-
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
@@ -11,39 +9,40 @@
 #include <utility>
 
 // The part of a pipeline that its streaming threads share with the user-interface thread: the
-// window to post to, behind a lock, so that clearing it is final even while a thread posts.
+// receiver to post to, behind a lock, so that clearing it is final even while a thread posts.
 class CNoticeLink final : public std::enable_shared_from_this<CNoticeLink>
 {
 public:
     explicit CNoticeLink(std::uint64_t serial) : m_nSerial(serial) {}
 
-    void Attach(QObject* window)
+    void Attach(QObject* receiver)
     {
-        if (!window)
+        if (!receiver)
             return;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            m_pWindow = window;
+            m_pReceiver = receiver;
         }
-        // A window destroyed without saying so first must never be posted to again. The
+        // A receiver destroyed without saying so first must never be posted to again. The
         // signal comes while the object is still whole, and the lock waits for a post in flight.
-        m_connDestroyed = QObject::connect(window, &QObject::destroyed, [weak = weak_from_this()] {
-            if (const auto link = weak.lock())
-                link->ForgetWindow();
-        });
+        m_connDestroyed =
+            QObject::connect(receiver, &QObject::destroyed, [weak = weak_from_this()] {
+                if (const auto link = weak.lock())
+                    link->ForgetReceiver();
+            });
     }
 
     void Detach()
     {
-        QObject* window = nullptr;
+        QObject* receiver = nullptr;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            window = std::exchange(m_pWindow, nullptr);
+            receiver = std::exchange(m_pReceiver, nullptr);
         }
         QObject::disconnect(m_connDestroyed);
-        // The window takes notices from one pipeline at a time: any still queued are this one's.
-        if (window)
-            QCoreApplication::removePostedEvents(window, kGraphNotifyEventType);
+        // A receiver takes notices from one pipeline at a time: any still queued are this one's.
+        if (receiver)
+            QCoreApplication::removePostedEvents(receiver, kGraphNotifyEventType);
     }
 
     // GStreamer thread! Runs on whichever thread posts to the bus: streaming threads, or the
@@ -52,8 +51,8 @@ public:
     {
         m_nSeen.fetch_add(1);
         const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_pWindow)
-            QCoreApplication::postEvent(m_pWindow, new CGraphNotifyEvent(m_nSerial));
+        if (m_pReceiver)
+            QCoreApplication::postEvent(m_pReceiver, new CGraphNotifyEvent(m_nSerial));
     }
 
     void CountPopped() { ++m_nPopped; }
@@ -65,20 +64,20 @@ public:
         if (m_nPopped >= m_nSeen.load())
             return;
         const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_pWindow)
-            QCoreApplication::postEvent(m_pWindow, new CGraphNotifyEvent(m_nSerial));
+        if (m_pReceiver)
+            QCoreApplication::postEvent(m_pReceiver, new CGraphNotifyEvent(m_nSerial));
     }
 
 private:
-    void ForgetWindow()
+    void ForgetReceiver()
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_pWindow = nullptr;
+        m_pReceiver = nullptr;
     }
 
     const std::uint64_t m_nSerial;
     std::mutex m_mutex;
-    QObject* m_pWindow = nullptr;
+    QObject* m_pReceiver = nullptr;
     QMetaObject::Connection m_connDestroyed;
     std::atomic<std::uint64_t> m_nSeen{0};
     std::uint64_t m_nPopped = 0;
@@ -102,11 +101,11 @@ void ReleaseLinkHolder(gpointer data)
 
 } // namespace
 
-CNoticedPipeline::CNoticedPipeline(CGstElementPtr pipeline, QObject* window, std::uint64_t serial)
+CNoticedPipeline::CNoticedPipeline(CGstElementPtr pipeline, QObject* receiver, std::uint64_t serial)
     : m_pPipeline(std::move(pipeline)), m_pBus(gst_element_get_bus(m_pPipeline.get())),
       m_pLink(std::make_shared<CNoticeLink>(serial)), m_nSerial(serial)
 {
-    m_pLink->Attach(window);
+    m_pLink->Attach(receiver);
     // The bus keeps its own share of the link: it may outlive this object by a moment.
     auto holder = std::make_unique<CLinkHolder>(m_pLink);
     gst_bus_set_sync_handler(m_pBus.get(), PostNotice, holder.release(), ReleaseLinkHolder);

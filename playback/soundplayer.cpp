@@ -1,12 +1,9 @@
 #include "playback/soundplayer.h"
 
 #include "playback/audiosink.h"
-#include "playback/engine.h"
 #include "playback/noticedpipeline.h"
 
-#include <QEvent>
 #include <QFile>
-#include <QObject>
 
 #include <gst/app/gstappsrc.h>
 
@@ -53,28 +50,6 @@ CGstElementPtr BuildSoundPipeline(const QByteArray& wave)
 
 } // namespace
 
-// Receives the notices of the sound pipelines on the user-interface thread.
-class CSoundNoticeReceiver final : public QObject
-{
-public:
-    explicit CSoundNoticeReceiver(std::function<void(std::uint64_t)> onNotice)
-        : m_fnOnNotice(std::move(onNotice))
-    {
-    }
-    Q_DISABLE_COPY_MOVE(CSoundNoticeReceiver)
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() != kGraphNotifyEventType)
-            return QObject::event(event);
-        m_fnOnNotice(static_cast<const CGraphNotifyEvent*>(event)->Serial());
-        return true;
-    }
-
-private:
-    std::function<void(std::uint64_t)> m_fnOnNotice;
-};
-
 struct CSoundPlayer::CImpl
 {
     explicit CImpl(SoundLoader loader)
@@ -117,7 +92,7 @@ struct CSoundPlayer::CImpl
     }
 
     SoundLoader fnLoad;
-    CSoundNoticeReceiver receiver;
+    CNoticeReceiver receiver;
     std::uint64_t nLastSerial = 0;
     // Declared last so that it goes first: its notices point at the receiver.
     std::unique_ptr<CNoticedPipeline> pSound;

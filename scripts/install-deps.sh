@@ -11,11 +11,13 @@ packages=(
     # run: playbin, wavparse, audioconvert; mpg123 decoder, lame encoder; the sound server sink
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-tools
     fonts-comic-neue fonts-droid-fallback  # Comic Sans MS stand-in; CJK glyphs for the picker
-    # end-to-end runs of the real window, and the private sound server the tests use
-    xvfb xauth xdotool libx11-dev pulseaudio pulseaudio-utils
-    # the session-bus interfaces under test: a private bus, gdbus and dbus-monitor, a window
-    # manager and xprop to watch minimize and raise
-    dbus libglib2.0-bin openbox x11-utils
+    # run on a desktop: the opener behind Help and the web link
+    xdg-utils
+    # end-to-end runs of the real program: X server, window manager, driving and watching the
+    # windows (xdotool, wmctrl, xprop/xwininfo, xwd), and the private sound server the tests use
+    xvfb xauth openbox xdotool wmctrl x11-utils x11-apps pulseaudio pulseaudio-utils
+    # the session-bus interfaces under test: a private bus, gdbus and dbus-monitor
+    dbus libglib2.0-bin
 )
 
 missing=()

@@ -15,7 +15,7 @@ CJukeboxRemote::CJukeboxRemote(CJukeboxDlg& jukebox, const CTrackedEngine& engin
 
 bool CJukeboxRemote::IsOn() const
 {
-    return g_bPowerOn != 0;
+    return m_jukebox.Controller().IsOn();
 }
 
 bool CJukeboxRemote::CanTurnOnOff() const

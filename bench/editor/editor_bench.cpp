@@ -49,7 +49,7 @@ void BM_OpenEditor(benchmark::State& state)
     CFakeEngine engine;
     CRecordingView view;
     CJukeboxController controller(songs, engine, sounds, view);
-    g_nCurrentSong = kSongs / 2;
+    controller.SetCurrentSong(kSongs / 2);
     for (auto _ : state) {
         CPlayListDlg dlg(songs, app, sounds, controller);
         dlg.show();

@@ -2,6 +2,7 @@
 // one song's end to the next song's first buffer when a 100 ms timer advances, as the
 // jukebox's does.
 #include "playback/engine.h"
+#include "playback/noticedpipeline.h"
 #include "tests/playback/eventpump.h"
 #include "tests/playback/sinkwatch.h"
 #include "tests/playback/testmedia.h"
@@ -27,42 +28,50 @@ std::string SongPath(double seconds)
     return QFile::encodeName(path).toStdString();
 }
 
-// The jukebox window's part: hands notices to the engine and notes when the song ended.
-class CJukeboxStandIn final : public QObject
+// Watches the notices the user-interface thread delivers, from outside the engine: the first
+// one after which the engine no longer plays marks the song's end.
+class CEndWatch final : public QObject
 {
 public:
-    CJukeboxStandIn() = default;
-    Q_DISABLE_COPY_MOVE(CJukeboxStandIn)
-
-    bool event(QEvent* event) override
+    CEndWatch(const CPlaybackEngine& engine, std::int64_t& endNs) : m_engine(engine), m_endNs(endNs)
     {
-        if (!DispatchGraphNotify(event))
-            return QObject::event(event);
-        if (!IsSongPlaying() && m_nEndNs == 0)
-            m_nEndNs = SteadyNowNs();
-        return true;
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~CEndWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(CEndWatch)
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == kGraphNotifyEventType && m_endNs == 0 && m_engine.IsSongPlaying()) {
+            // Let the engine take the notice first, then look at its flag.
+            watched->event(event);
+            if (!m_engine.IsSongPlaying())
+                m_endNs = SteadyNowNs();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
     }
 
-    std::int64_t m_nEndNs = 0;
+private:
+    const CPlaybackEngine& m_engine;
+    std::int64_t& m_endNs;
 };
 
 void BM_PlaySongFileToFirstBuffer(benchmark::State& state)
 {
     const std::string song = SongPath(2.0);
     CSinkWatch sinks;
-    CJukeboxStandIn window;
-    SetGraphNotifyWindow(&window);
+    CPlaybackEngine engine;
     for (auto _ : state) {
         const std::int64_t startNs = SteadyNowNs();
-        PlaySongFile(song);
+        engine.PlaySongFile(song);
         if (!PumpUntil([&sinks] { return sinks.Last() && sinks.Last()->nBuffers > 0; })) {
             state.SkipWithError("no buffer reached the sink");
             break;
         }
         state.SetIterationTime((sinks.Last()->nFirstBufferNs - startNs) / 1e9);
     }
-    StopPlayback();
-    SetGraphNotifyWindow(nullptr);
+    engine.StopPlayback();
 }
 BENCHMARK(BM_PlaySongFileToFirstBuffer)
     ->UseManualTime()
@@ -73,31 +82,31 @@ void BM_SongEndToNextSongsFirstBuffer(benchmark::State& state)
 {
     const std::string song = SongPath(0.3);
     CSinkWatch sinks;
-    CJukeboxStandIn window;
-    SetGraphNotifyWindow(&window);
+    CPlaybackEngine engine;
+    // Notes the moment the engine has taken a song's end notice, before the timer can act.
+    std::int64_t endNs = 0;
+    CEndWatch endWatch(engine, endNs);
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&song] {
-        if (!IsSongPlaying())
-            PlaySongFile(song);
+    QObject::connect(&timer, &QTimer::timeout, [&song, &engine] {
+        if (!engine.IsSongPlaying())
+            engine.PlaySongFile(song);
     });
-    PlaySongFile(song);
+    engine.PlaySongFile(song);
     timer.start(100);
     for (auto _ : state) {
-        window.m_nEndNs = 0;
+        endNs = 0;
         const int sinksBefore = sinks.SinkCount();
         const bool advanced = PumpUntil([&] {
-            return window.m_nEndNs != 0 && sinks.SinkCount() > sinksBefore &&
-                   sinks.Last()->nBuffers > 0;
+            return endNs != 0 && sinks.SinkCount() > sinksBefore && sinks.Last()->nBuffers > 0;
         });
         if (!advanced) {
             state.SkipWithError("the next song did not start");
             break;
         }
-        state.SetIterationTime((sinks.Last()->nFirstBufferNs - window.m_nEndNs) / 1e9);
+        state.SetIterationTime((sinks.Last()->nFirstBufferNs - endNs) / 1e9);
     }
     timer.stop();
-    StopPlayback();
-    SetGraphNotifyWindow(nullptr);
+    engine.StopPlayback();
 }
 BENCHMARK(BM_SongEndToNextSongsFirstBuffer)
     ->UseManualTime()

@@ -1,7 +1,8 @@
 #include "playback/engine.h"
-#include "playback/enginediag.h"
+#include "playback/noticedpipeline.h"
+#include "tests/playback/enginelog.h"
 #include "tests/playback/eventpump.h"
-#include "tests/playback/noticereceiver.h"
+#include "tests/playback/noticewatch.h"
 #include "tests/playback/sinkwatch.h"
 #include "tests/playback/testmedia.h"
 
@@ -70,60 +71,72 @@ protected:
     {
         ASSERT_FALSE(Songs().shortSong.isEmpty()) << "could not encode the test songs";
         m_sinks = std::make_unique<CSinkWatch>();
-        SetGraphNotifyWindow(&m_receiver);
-        g_bSongPlaying = false;
+        m_engine = std::make_unique<CPlaybackEngine>();
     }
 
     void TearDown() override
     {
-        StopPlayback();
-        SetGraphNotifyWindow(nullptr);
+        m_engine.reset();
         m_sinks.reset();
-        g_bSongPlaying = false;
     }
 
     bool WaitForSongEnd()
     {
-        return PumpUntil([] { return !IsSongPlaying(); });
+        return PumpUntil([this] { return !m_engine->IsSongPlaying(); });
     }
 
-    CNoticeReceiver m_receiver;
+    // Leaves the flag set the way a song stopped while it played does: only a notice clears it.
+    void LeaveTheFlagOfAStoppedSong()
+    {
+        m_engine->PlaySongFile(Local(Songs().longSong));
+        m_engine->StopPlayback();
+        ASSERT_TRUE(m_engine->IsSongPlaying());
+        m_log.Forget();
+    }
+
+    CEngineLog m_log;
+    CNoticeWatch m_notices;
     std::unique_ptr<CSinkWatch> m_sinks;
+    std::unique_ptr<CPlaybackEngine> m_engine;
 };
 
 TEST_F(EngineTest, ASongPlayedToItsEndClearsTheFlagThroughACompletionNotice)
 {
     QElapsedTimer clock;
     clock.start();
-    PlaySongFile(Local(Songs().shortSong));
-    EXPECT_TRUE(IsSongPlaying());
+    m_engine->PlaySongFile(Local(Songs().shortSong));
+    EXPECT_TRUE(m_engine->IsSongPlaying());
 
     ASSERT_TRUE(WaitForSongEnd());
-    EXPECT_EQ(LastEndNoticeCode(), EC_COMPLETE);
+    EXPECT_EQ(m_log.LastEnd(), CEngineLog::kComplete);
     // The sink plays in real time, so the end cannot come before the song has been heard.
     EXPECT_GE(clock.elapsed(), 400);
     ASSERT_EQ(m_sinks->SinkCount(), 1);
     EXPECT_GT(m_sinks->Sink(0)->nBytes.load(), 0);
     EXPECT_TRUE(m_sinks->Sink(0)->bEos.load());
     // The finished pipeline stays held until the next song or a stop.
-    EXPECT_NE(CurrentGraphSerial(), 0u);
+    PumpFor(100);
+    EXPECT_TRUE(m_sinks->Sink(0)->bAlive.load());
+    m_engine->StopPlayback();
+    EXPECT_TRUE(PumpUntil([this] { return m_sinks->LiveSinkCount() == 0; }));
 }
 
 TEST_F(EngineTest, StopPlaybackReleasesThePipelineButKeepsTheFlag)
 {
-    StopPlayback(); // nothing to stop
-    EXPECT_FALSE(IsSongPlaying());
+    m_engine->StopPlayback(); // nothing to stop
+    EXPECT_FALSE(m_engine->IsSongPlaying());
 
-    PlaySongFile(Local(Songs().longSong));
+    m_engine->PlaySongFile(Local(Songs().longSong));
     ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(0)->nBuffers > 0; }));
-    StopPlayback();
+    m_notices.Forget();
+    m_engine->StopPlayback();
 
-    EXPECT_TRUE(IsSongPlaying());
-    EXPECT_EQ(CurrentGraphSerial(), 0u);
+    EXPECT_TRUE(m_engine->IsSongPlaying());
     const std::int64_t bytesAtStop = m_sinks->Sink(0)->nBytes;
     EXPECT_TRUE(PumpUntil([this] { return m_sinks->LiveSinkCount() == 0; }));
     PumpFor(300);
-    EXPECT_TRUE(IsSongPlaying());
+    EXPECT_TRUE(m_engine->IsSongPlaying());
+    EXPECT_TRUE(m_notices.Serials().empty()) << "the released pipeline posted nothing more";
     EXPECT_EQ(m_sinks->Sink(0)->nBytes, bytesAtStop);
 }
 
@@ -149,11 +162,10 @@ TEST_F(EngineTest, FilesThatCannotBePlayedEndWithAnAbortNotice)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szCase);
-        // As left over from a song that was stopped while it played: only a notice clears it.
-        g_bSongPlaying = true;
-        PlaySongFile(c.path);
+        LeaveTheFlagOfAStoppedSong();
+        m_engine->PlaySongFile(c.path);
         ASSERT_TRUE(WaitForSongEnd());
-        EXPECT_EQ(LastEndNoticeCode(), EC_ERRORABORT);
+        EXPECT_EQ(m_log.LastEnd(), CEngineLog::kAbort);
     }
 }
 
@@ -180,30 +192,35 @@ TEST_F(EngineTest, DamagedMp3FilesStillEnd)
         SCOPED_TRACE(c.szCase);
         const QString path = dir.filePath(QString::fromLatin1(c.szCase) + ".mp3");
         ASSERT_TRUE(WriteBytes(path, c.bytes));
-        g_bSongPlaying = true;
-        PlaySongFile(Local(path));
+        LeaveTheFlagOfAStoppedSong();
+        m_engine->PlaySongFile(Local(path));
         ASSERT_TRUE(WaitForSongEnd());
-        EXPECT_TRUE(LastEndNoticeCode() == EC_COMPLETE || LastEndNoticeCode() == EC_ERRORABORT);
+        // Whether the decoder calls it an end or an error, this song's own notice ended it.
+        EXPECT_NE(m_log.LastEnd(), CEngineLog::kNoEnd);
     }
 }
 
 TEST_F(EngineTest, AnOutputThatFailsEndsTheSongWithAnAbort)
 {
     m_sinks.reset();
+    // Only the error notice can clear the flag then: the start itself fails.
+    LeaveTheFlagOfAStoppedSong();
     const CAudioSinkEnv env("filesink location=/nonexistent-tavoro-folder/out.raw");
-    PlaySongFile(Local(Songs().shortSong));
+    m_engine->PlaySongFile(Local(Songs().shortSong));
     ASSERT_TRUE(WaitForSongEnd());
-    EXPECT_EQ(LastEndNoticeCode(), EC_ERRORABORT);
+    EXPECT_EQ(m_log.LastEnd(), CEngineLog::kAbort);
 }
 
 TEST_F(EngineTest, ASongThatCannotBeBuiltCountsAsAbortedAtOnce)
 {
     m_sinks.reset();
+    LeaveTheFlagOfAStoppedSong();
     const CAudioSinkEnv env("tavoronosuchsink");
-    g_bSongPlaying = true;
-    PlaySongFile(Local(Songs().shortSong));
-    EXPECT_FALSE(IsSongPlaying());
-    EXPECT_EQ(CurrentGraphSerial(), 0u);
+    m_notices.Forget();
+    m_engine->PlaySongFile(Local(Songs().shortSong));
+    EXPECT_FALSE(m_engine->IsSongPlaying());
+    PumpFor(200);
+    EXPECT_TRUE(m_notices.Serials().empty()) << "no pipeline is held, so nothing posts";
 }
 
 TEST_F(EngineTest, PathsAreTakenAsFileNamesRelativeToTheCurrentFolder)
@@ -220,23 +237,25 @@ TEST_F(EngineTest, PathsAreTakenAsFileNamesRelativeToTheCurrentFolder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szCase);
-        PlaySongFile(c.path);
+        m_log.Forget();
+        m_engine->PlaySongFile(c.path);
         EXPECT_TRUE(WaitForSongEnd());
-        EXPECT_EQ(LastEndNoticeCode(), EC_COMPLETE);
+        EXPECT_EQ(m_log.LastEnd(), CEngineLog::kComplete);
     }
     QDir::setCurrent(saved);
 }
 
 TEST_F(EngineTest, OnlyAValidNoticeForTheCurrentPipelineDrainsIt)
 {
-    m_receiver.SetForwarding(false);
-    PlaySongFile(Local(Songs().longSong));
-    const std::uint64_t replaced = CurrentGraphSerial();
+    m_notices.SetHolding(true);
+    m_engine->PlaySongFile(Local(Songs().longSong));
+    ASSERT_TRUE(PumpUntil([this] { return m_notices.LastSerial() != 0; }));
+    const std::uint64_t replaced = m_notices.LastSerial();
     // Starting a missing file queues its error on the new pipeline's bus at once.
-    PlaySongFile(Local(Songs().shortSong + ".missing"));
-    const std::uint64_t current = CurrentGraphSerial();
-    ASSERT_NE(current, replaced);
-    ASSERT_TRUE(IsSongPlaying()); // the failed start left the first song's flag
+    m_engine->PlaySongFile(Local(Songs().shortSong + ".missing"));
+    ASSERT_TRUE(PumpUntil([this, replaced] { return m_notices.LastSerial() != replaced; }));
+    const std::uint64_t current = m_notices.LastSerial();
+    ASSERT_TRUE(m_engine->IsSongPlaying()); // the failed start left the first song's flag
 
     const struct
     {
@@ -252,80 +271,139 @@ TEST_F(EngineTest, OnlyAValidNoticeForTheCurrentPipelineDrainsIt)
     };
     for (const auto& c : ignored) {
         SCOPED_TRACE(c.szCase);
-        EXPECT_EQ(OnGraphNotify(c.nMessage, c.wParam, c.lParam), 0);
-        EXPECT_TRUE(IsSongPlaying());
+        m_engine->OnGraphNotify(c.nMessage, c.wParam, c.lParam);
+        EXPECT_TRUE(m_engine->IsSongPlaying());
+        EXPECT_EQ(m_log.LastEnd(), CEngineLog::kNoEnd) << "the error must still wait on the bus";
     }
-    OnGraphNotify(WM_GRAPHNOTIFY, 0, current);
-    EXPECT_FALSE(IsSongPlaying());
-    EXPECT_EQ(LastEndNoticeCode(), EC_ERRORABORT);
+    m_engine->OnGraphNotify(WM_GRAPHNOTIFY, 0, current);
+    EXPECT_FALSE(m_engine->IsSongPlaying());
+    EXPECT_EQ(m_log.LastEnd(), CEngineLog::kAbort);
 }
 
 TEST_F(EngineTest, TwoQuickStartsLeaveExactlyOnePipeline)
 {
-    PlaySongFile(Local(Songs().longSong));
-    const std::uint64_t first = CurrentGraphSerial();
-    PlaySongFile(Local(Songs().longSong));
-    const std::uint64_t second = CurrentGraphSerial();
-    m_receiver.Forget();
+    m_engine->PlaySongFile(Local(Songs().longSong));
+    m_engine->PlaySongFile(Local(Songs().longSong));
+    m_notices.Forget();
 
-    EXPECT_NE(first, second);
     ASSERT_EQ(m_sinks->SinkCount(), 2);
     EXPECT_TRUE(PumpUntil([this] { return !m_sinks->Sink(0)->bAlive; }));
     EXPECT_TRUE(m_sinks->Sink(1)->bAlive.load());
     ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(1)->nBuffers > 0; }));
     PumpFor(200);
-    // Notices the first pipeline left in the queue went with it.
-    for (const std::uint64_t serial : m_receiver.Serials())
+    // Notices the first pipeline left in the queue went with it: all come from the second.
+    ASSERT_FALSE(m_notices.Serials().empty());
+    const std::uint64_t second = m_notices.Serials().front();
+    for (const std::uint64_t serial : m_notices.Serials())
         EXPECT_EQ(serial, second);
-    EXPECT_TRUE(IsSongPlaying());
-    StopPlayback();
+    EXPECT_TRUE(m_engine->IsSongPlaying());
+    m_engine->StopPlayback();
     EXPECT_TRUE(PumpUntil([this] { return m_sinks->LiveSinkCount() == 0; }));
 }
 
-TEST_F(EngineTest, ANewNotifyWindowTakesOverAtTheNextSong)
+TEST_F(EngineTest, EachEngineHearsOnlyItsOwnPipelines)
 {
-    CNoticeReceiver next;
-    PlaySongFile(Local(Songs().shortSong));
-    const std::uint64_t first = CurrentGraphSerial();
-    SetGraphNotifyWindow(&next);
-    ASSERT_TRUE(WaitForSongEnd());
-    EXPECT_TRUE(next.Serials().empty());
-
-    PlaySongFile(Local(Songs().shortSong));
-    ASSERT_TRUE(WaitForSongEnd());
-    ASSERT_FALSE(next.Serials().empty());
-    for (const std::uint64_t serial : next.Serials())
-        EXPECT_NE(serial, first);
+    CPlaybackEngine other;
+    m_engine->PlaySongFile(Local(Songs().longSong));
+    other.PlaySongFile(Local(Songs().shortSong));
+    ASSERT_TRUE(PumpUntil([&other] { return !other.IsSongPlaying(); }));
+    PumpFor(200);
+    // Both number their pipelines from 1, yet the short song's end did not reach this engine.
+    EXPECT_TRUE(m_engine->IsSongPlaying());
+    m_engine->StopPlayback();
 }
 
-TEST_F(EngineTest, ANullNotifyWindowSilencesThePlayingPipeline)
+TEST_F(EngineTest, TheFlagsOfStartsThatFailOrPassAreKept)
 {
-    PlaySongFile(Local(Songs().shortSong));
-    ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(0)->nBuffers > 0; }));
-    SetGraphNotifyWindow(nullptr);
-    m_receiver.Forget();
-    ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(0)->bEos.load(); }));
-    PumpFor(300);
-    EXPECT_TRUE(m_receiver.Serials().empty());
-    EXPECT_TRUE(IsSongPlaying());
+    const struct
+    {
+        const char* szCase;
+        bool bFlagBefore;
+    } cases[] = {
+        {"after a song that was stopped while it played", true},
+        {"after a song that had ended", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        m_engine->PlaySongFile(Local(Songs().shortSong));
+        if (c.bFlagBefore)
+            m_engine->StopPlayback();
+        else
+            ASSERT_TRUE(WaitForSongEnd());
+        ASSERT_EQ(m_engine->IsSongPlaying(), c.bFlagBefore);
+        // A start that fails outright leaves the flag for the song's error notice to clear.
+        m_notices.SetHolding(true);
+        m_engine->PlaySongFile(Local(Songs().shortSong + ".missing"));
+        EXPECT_EQ(m_engine->IsSongPlaying(), c.bFlagBefore);
+        m_notices.SetHolding(false);
+        m_engine->StopPlayback();
+    }
 }
 
-TEST_F(EngineTest, AWindowDestroyedWhilePlayingIsNeverPostedTo)
+TEST_F(EngineTest, AnEngineDestroyedWhilePlayingStopsItsSongAndIsNeverPostedTo)
 {
-    auto window = std::make_unique<CNoticeReceiver>();
-    SetGraphNotifyWindow(window.get());
-    PlaySongFile(Local(Songs().shortSong));
+    m_engine->PlaySongFile(Local(Songs().shortSong));
     ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(0)->nBuffers > 0; }));
-    window.reset();
-    ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(0)->bEos.load(); }));
+    m_engine.reset();
+    m_notices.Forget();
+    EXPECT_TRUE(PumpUntil([this] { return m_sinks->LiveSinkCount() == 0; }));
+    EXPECT_FALSE(m_sinks->Sink(0)->bEos.load()) << "the song was cut off, not played out";
     PumpFor(300);
-    EXPECT_TRUE(IsSongPlaying()); // nobody was left to hear the end
+    EXPECT_TRUE(m_notices.Serials().empty());
+}
 
-    // The engine forgot the window too: the next song has nobody to post to either.
-    PlaySongFile(Local(Songs().shortSong));
-    ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(1) && m_sinks->Sink(1)->bEos; }));
-    PumpFor(300);
-    EXPECT_TRUE(IsSongPlaying());
+TEST_F(EngineTest, TwoThirtyMillisecondPausesComeBetweenTheTeardownAndTheNextBuild)
+{
+    std::vector<int> pauses;
+    std::vector<int> sinksMade;
+    std::vector<int> firstSongBuffers;
+    CPlaybackEngine engine([&](int milliseconds) {
+        pauses.push_back(milliseconds);
+        sinksMade.push_back(m_sinks->SinkCount());
+        firstSongBuffers.push_back(m_sinks->Sink(0) ? m_sinks->Sink(0)->nBuffers.load() : -1);
+    });
+    engine.PlaySongFile(Local(Songs().longSong));
+    EXPECT_EQ(pauses, (std::vector<int>{30, 30}));
+    EXPECT_EQ(sinksMade, (std::vector<int>{0, 0}));
+    ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(0)->nBuffers > 0; }));
+
+    pauses.clear();
+    sinksMade.clear();
+    firstSongBuffers.clear();
+    engine.PlaySongFile(Local(Songs().longSong));
+    EXPECT_EQ(pauses, (std::vector<int>{30, 30}));
+    EXPECT_EQ(sinksMade, (std::vector<int>{1, 1})) << "the next song is built after the pauses";
+    PumpFor(200);
+    // The first song had stopped before the pauses: not one buffer reached it after them.
+    ASSERT_EQ(firstSongBuffers.size(), 2u);
+    EXPECT_EQ(firstSongBuffers[0], m_sinks->Sink(0)->nBuffers.load());
+    EXPECT_EQ(m_sinks->SinkCount(), 2);
+}
+
+TEST(NoticedPipelineTest, AReceiverDestroyedWhileItsPipelinePlaysIsNeverPostedTo)
+{
+    ASSERT_TRUE(gst_init_check(nullptr, nullptr, nullptr));
+    CNoticeWatch notices;
+    auto receiver = std::make_unique<QObject>();
+    CNoticedPipeline pipeline(
+        AdoptElement(gst_parse_launch(
+            "audiotestsrc num-buffers=20 samplesperbuffer=2205 ! fakesink sync=true", nullptr)),
+        receiver.get(), 7);
+    ASSERT_TRUE(pipeline.Run());
+    ASSERT_TRUE(PumpUntil([&notices] { return !notices.Serials().empty(); }));
+    receiver.reset();
+    notices.Forget();
+
+    // The pipeline goes on to its end and keeps posting to its bus; none reaches anyone.
+    bool bEnded = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        pipeline.Drain([&bEnded](GstMessage* message) {
+            bEnded = bEnded || GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+        });
+        return bEnded;
+    }));
+    PumpFor(200);
+    EXPECT_TRUE(notices.Serials().empty());
 }
 
 } // namespace

@@ -273,13 +273,13 @@ TEST_F(SessionBusTest, PlayNextAndStopAreClicksOnTheButtonsWithTheirSounds)
     ASSERT_EQ(Player("Stop").type(), QDBusMessage::ReplyMessage);
     ASSERT_EQ(Player("Next").type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(m_sounds.m_played.empty());
-    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_FALSE(dlg.Controller().IsOn());
 
     ASSERT_EQ(Player("PlayPause").type(), QDBusMessage::ReplyMessage);
-    EXPECT_EQ(g_bPowerOn, 1);
+    EXPECT_TRUE(dlg.Controller().IsOn());
     EXPECT_EQ(Property(kPlayer, "PlaybackStatus").toString(), "Playing");
     ASSERT_EQ(Player("PlayPause").type(), QDBusMessage::ReplyMessage);
-    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_FALSE(dlg.Controller().IsOn());
 }
 
 TEST_F(SessionBusTest, ChangesThatHappenByThemselvesAreAnnounced)
@@ -347,7 +347,7 @@ TEST_P(SystemCommandTest, PowerOffClearsOnlyThePowerFlag)
 
     ASSERT_EQ(Command(GetParam().method, GetParam().arguments).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(Announced("PlaybackStatus").toString(), "Stopped");
-    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_FALSE(dlg.Controller().IsOn());
     EXPECT_EQ(dlg.Button(CJukeboxDlg::kTurnOn)->Caption(), "TurnOff");
     EXPECT_FALSE(dlg.Button(CJukeboxDlg::kPlayNext)->isEnabled());
     EXPECT_EQ(dlg.windowTitle(), SongTitle(0) + " - The Tavoro Jukebox");

@@ -24,6 +24,8 @@ CSplashDlg::CSplashDlg(int nLanguage, QWidget* parent, int nTimeoutMs)
     // A missing picture leaves the label empty, showing the dialog's own colour.
     m_picture.setPixmap(LoadBitmapResource(PictureNameFor(nLanguage)));
 
+    // A coarse timer may end the splash up to 5 % early or late.
+    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setSingleShot(true);
     m_timer.setInterval(nTimeoutMs);
     connect(&m_timer, &QTimer::timeout, this, &QDialog::accept);
@@ -62,8 +64,10 @@ void CSplashDlg::showEvent(QShowEvent* event)
 
 void CSplashDlg::hideEvent(QHideEvent* event)
 {
-    // However the splash ended, a late time-out must not end it a second time.
-    m_timer.stop();
+    // However the splash ended, a late time-out must not end it a second time. A minimise is a
+    // spontaneous hide: the time-out keeps counting through it.
+    if (!event->spontaneous())
+        m_timer.stop();
     QDialog::hideEvent(event);
 }
 

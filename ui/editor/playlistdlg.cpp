@@ -122,7 +122,7 @@ void CPlayListDlg::OnInitDialog()
          {m_btnDelete, m_btnLoad, m_btnSave, m_btnCancel, m_btnOK, m_btnUp, m_btnDown, m_btnAdd})
         button->AutoLoad();
     FillRowsInPlayOrder();
-    m_list->SelectRow(g_nCurrentSong);
+    m_list->SelectRow(m_controller.CurrentSong());
     m_btnDelete->setToolTip(QStringLiteral("Delete a song from the play list"));
     m_btnAdd->setToolTip(QStringLiteral("Add a directory to your play list"));
     m_btnLoad->setToolTip(QStringLiteral("Load a play list"));
@@ -198,14 +198,14 @@ void CPlayListDlg::keyPressEvent(QKeyEvent* event)
 
 void CPlayListDlg::OnSongDoubleClick()
 {
-    if (g_bPowerOn != 1)
+    if (!m_controller.IsOn())
         return;
     const int nRow = m_list->SelectedRow();
     if (nRow < 0)
         return;
     CommitRowOrder();
     m_sounds.PlaySound("Click");
-    g_nCurrentSong = nRow;
+    m_controller.SetCurrentSong(nRow);
     m_controller.PlayCurrentSong();
 }
 
@@ -251,7 +251,8 @@ void CPlayListDlg::OnDeleteSong()
     if (!m_songs.RemoveSongById(id))
         return;
     // The song that plays goes on; only the number that names it follows the renumbering.
-    g_nCurrentSong = CurrentSongAfterRemoval(g_nCurrentSong, nRemovedIndex, g_bPowerOn == 1);
+    m_controller.SetCurrentSong(
+        CurrentSongAfterRemoval(m_controller.CurrentSong(), nRemovedIndex, m_controller.IsOn()));
     std::unique_ptr<QListWidgetItem> removed(m_list->takeItem(nSel));
     m_list->SelectRow(nSel == 0 ? 0 : nSel - 1);
 }
@@ -323,7 +324,8 @@ void CPlayListDlg::OnDropFiles(const std::vector<std::string>& paths)
         AddRow(title, m_songs.AppendSong(title, path));
     }
     const int nCount = m_list->count();
-    m_list->SelectRow(g_nCurrentSong >= 0 && g_nCurrentSong < nCount ? g_nCurrentSong : 0);
+    const int nCurrent = m_controller.CurrentSong();
+    m_list->SelectRow(nCurrent >= 0 && nCurrent < nCount ? nCurrent : 0);
 }
 
 void CPlayListDlg::dragEnterEvent(QDragEnterEvent* event)

@@ -7,9 +7,6 @@
 
 #include <limits>
 
-int g_bPowerOn = 0;
-int g_nCurrentSong = 0;
-
 CJukeboxController::CJukeboxController(CSongList& songs, IPlaybackEngine& engine,
                                        ISoundPlayer& sounds, IJukeboxView& view)
     : m_songs(songs), m_engine(engine), m_sounds(sounds), m_view(view)
@@ -19,7 +16,7 @@ CJukeboxController::CJukeboxController(CSongList& songs, IPlaybackEngine& engine
 void CJukeboxController::UpdateButtonStates()
 {
     const int nSongs = m_songs.SongCount();
-    if (g_bPowerOn == 0) {
+    if (!m_bPowerOn) {
         m_view.EnablePowerButton(nSongs > 0);
         m_view.EnablePlayNext(false);
     } else {
@@ -30,7 +27,7 @@ void CJukeboxController::UpdateButtonStates()
 
 void CJukeboxController::OnTurnOnOff()
 {
-    if (g_bPowerOn == 0 && m_songs.SongCount() > 0)
+    if (!m_bPowerOn && m_songs.SongCount() > 0)
         TurnOn();
     else
         TurnOff();
@@ -39,7 +36,7 @@ void CJukeboxController::OnTurnOnOff()
 void CJukeboxController::TurnOn()
 {
     UpdateButtonStates();
-    g_bPowerOn = 1;
+    m_bPowerOn = true;
     m_sounds.PlaySound("TurnOn");
     m_view.SetPowerCaption("TurnOff");
     PlayCurrentSong();
@@ -51,7 +48,7 @@ void CJukeboxController::TurnOn()
 
 void CJukeboxController::TurnOff()
 {
-    g_bPowerOn = 0;
+    m_bPowerOn = false;
     m_view.SetWindowTitle(kJukeboxTitle);
     UpdateButtonStates();
     m_view.ShowOffPicture();
@@ -66,12 +63,26 @@ void CJukeboxController::TurnOff()
 
 void CJukeboxController::PlayCurrentSong()
 {
-    if (g_nCurrentSong >= m_songs.SongCount() || g_nCurrentSong < 0)
-        g_nCurrentSong = 0;
-    const CSongRef song = m_songs.FindSongByIndex(g_nCurrentSong);
-    m_engine.PlaySongFile(song.path);
-    m_view.SetWindowTitle(SongCaption(song.title));
+    if (m_nCurrentSong >= m_songs.SongCount() || m_nCurrentSong < 0)
+        m_nCurrentSong = 0;
+    const CSongRef song = m_songs.FindSongByIndex(m_nCurrentSong);
+    PlayFile(song.path, song.title);
+}
+
+void CJukeboxController::PlayFile(const std::string& path, const std::string& title)
+{
+    m_engine.PlaySongFile(path);
+    m_view.SetWindowTitle(SongCaption(title));
     m_view.Pause(200);
+}
+
+void CJukeboxController::PlayDroppedFile(const std::string& path)
+{
+    // The "MP3" test and the caption use the upper-cased text; the engine gets the path as it
+    // was dropped, so that it names the file on a case-sensitive file system.
+    const std::string upper = UpperCaseAscii(path);
+    if (ContainsMp3(upper))
+        PlayFile(path, upper);
 }
 
 // The part that Play Next and the timer's auto-advance share once the index has moved on.
@@ -83,8 +94,8 @@ void CJukeboxController::StepToNextSong()
         return;
     }
     m_sounds.PlaySound("CHANGESTATION");
-    if (g_nCurrentSong >= m_songs.SongCount())
-        g_nCurrentSong = 0;
+    if (m_nCurrentSong >= m_songs.SongCount())
+        m_nCurrentSong = 0;
     PlayCurrentSong();
 }
 
@@ -92,17 +103,17 @@ void CJukeboxController::OnPlayNext()
 {
     m_engine.StopPlayback();
     m_view.Pause(30);
-    if (g_nCurrentSong < std::numeric_limits<int>::max())
-        ++g_nCurrentSong;
+    if (m_nCurrentSong < std::numeric_limits<int>::max())
+        ++m_nCurrentSong;
     StepToNextSong();
 }
 
 void CJukeboxController::AdvanceIfSongEnded()
 {
-    if (m_engine.IsSongPlaying() || g_bPowerOn != 1)
+    if (m_engine.IsSongPlaying() || !m_bPowerOn)
         return;
-    if (g_nCurrentSong < std::numeric_limits<int>::max())
-        ++g_nCurrentSong;
+    if (m_nCurrentSong < std::numeric_limits<int>::max())
+        ++m_nCurrentSong;
     StepToNextSong();
     UpdateButtonStates();
 }
@@ -110,7 +121,7 @@ void CJukeboxController::AdvanceIfSongEnded()
 void CJukeboxController::PowerOnForDrop()
 {
     UpdateButtonStates();
-    g_bPowerOn = 1;
+    m_bPowerOn = true;
     m_sounds.PlaySound("TurnOn");
     m_view.SetPowerCaption("TurnOff");
     UpdateButtonStates();
@@ -118,7 +129,7 @@ void CJukeboxController::PowerOnForDrop()
 
 void CJukeboxController::ClearPowerFlag()
 {
-    g_bPowerOn = 0;
+    m_bPowerOn = false;
     UpdateButtonStates();
     m_view.ShowDancerFrame();
 }

@@ -9,12 +9,6 @@ class ISoundPlayer;
 // The window's title while no song is named in it.
 inline constexpr char kJukeboxTitle[] = "The Tavoro Jukebox";
 
-// The jukebox is on (1) or off (0).
-extern int g_bPowerOn;
-// Index (place in the play order) of the current song; between its increment and the wrap it
-// may stand one past the last index.
-extern int g_nCurrentSong;
-
 // What the controller needs of the jukebox window.
 class IJukeboxView
 {
@@ -33,7 +27,8 @@ public:
     virtual void Pause(int milliseconds) = 0;
 };
 
-// The power and next-song state machine of the jukebox window.
+// The power and next-song state machine of the jukebox window. It owns the power flag and the
+// current song; the window and the play-list editor read and change them through it.
 class CJukeboxController final
 {
 public:
@@ -41,6 +36,13 @@ public:
                        IJukeboxView& view);
     CJukeboxController(const CJukeboxController&) = delete;
     CJukeboxController& operator=(const CJukeboxController&) = delete;
+
+    // True while the jukebox is on.
+    bool IsOn() const { return m_bPowerOn; }
+    // Index (place in the play order) of the current song; between its increment and the wrap
+    // it may stand one past the last index, and a delete may leave it at -1.
+    int CurrentSong() const { return m_nCurrentSong; }
+    void SetCurrentSong(int nIndex) { m_nCurrentSong = nIndex; }
 
     void OnTurnOnOff();
     void OnPlayNext();
@@ -50,6 +52,9 @@ public:
     void UpdateButtonStates();
     // A single file dropped while off switches the jukebox on without starting the list.
     void PowerOnForDrop();
+    // Plays a dropped file (its path as dropped) when its upper-cased path contains "MP3";
+    // the caption is made from the upper-cased path.
+    void PlayDroppedFile(const std::string& path);
     // The power-off command sent by other programs: only the flag is cleared; the song goes
     // on and the caption and title stay.
     void ClearPowerFlag();
@@ -58,11 +63,15 @@ private:
     void TurnOn();
     void TurnOff();
     void StepToNextSong();
+    // Starts path and names title in the window, then lets the new song settle.
+    void PlayFile(const std::string& path, const std::string& title);
 
     CSongList& m_songs;
     IPlaybackEngine& m_engine;
     ISoundPlayer& m_sounds;
     IJukeboxView& m_view;
+    bool m_bPowerOn = false;
+    int m_nCurrentSong = 0;
 };
 
 // Counts a countdown down by one while it is not 0; a negative one keeps falling but stops at

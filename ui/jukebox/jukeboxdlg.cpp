@@ -11,7 +11,7 @@
 #include "library/playlistfile.h"
 #include "library/songlist.h"
 #include "library/songpaths.h"
-#include "playback/engine.h"
+#include "playback/iplaybackengine.h"
 #include "playback/isoundplayer.h"
 
 #include <QCloseEvent>
@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QThread>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -94,9 +95,7 @@ void CJukeboxDlg::OnInitDialog()
     for (CSkinButton* button :
          {m_btnPlayList, m_btnAbout, m_btnPlayNext, m_btnTurnOn, m_btnWebLink})
         button->AutoLoad();
-    SetGraphNotifyWindow(this);
     LoadDancerBitmaps();
-    g_bPowerOn = 0;
     ReadSettings();
     m_dancer.m_nFrameCountdown = 300;
     m_dancer.m_nFrameInterval = 300;
@@ -117,7 +116,6 @@ void CJukeboxDlg::OnInitDialog()
     m_btnAbout->setToolTip(QStringLiteral("About this program"));
     m_btnWebLink->setToolTip(QStringLiteral("Click here to visit The Tavoro Web Site"));
 
-    g_nCurrentSong = 0;
     m_dancer.m_nFrame = 1;
     ScanFolderForSongs();
     setWindowTitle(QString::fromLatin1(kJukeboxTitle));
@@ -158,12 +156,19 @@ void CJukeboxDlg::ReadSettings()
 
 void CJukeboxDlg::PlaceWindow()
 {
-    // Changing the stay-on-top hint re-creates the native window; put it back where it was.
-    const bool bWasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_bAlwaysOnTop);
+    ApplyStackingHint();
     move(m_nXPos, m_nYPos);
-    if (bWasVisible)
-        show();
+}
+
+void CJukeboxDlg::ApplyStackingHint()
+{
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, m_bAlwaysOnTop);
+    // QWidget::setWindowFlags would hide the shown window, and hiding a dialog ends its exec():
+    // the widget only records the hint and the native window changes its stacking in place.
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);
 }
 
 void CJukeboxDlg::ScanFolderForSongs()
@@ -196,15 +201,6 @@ void CJukeboxDlg::timerEvent(QTimerEvent* event)
         OnTimer();
     else
         QDialog::timerEvent(event);
-}
-
-bool CJukeboxDlg::event(QEvent* event)
-{
-    if (event->type() == kGraphNotifyEventType) {
-        const auto* notice = static_cast<CGraphNotifyEvent*>(event);
-        OnGraphNotify(WM_GRAPHNOTIFY, 0, static_cast<std::uintptr_t>(notice->Serial()));
-    }
-    return QDialog::event(event);
 }
 
 void CJukeboxDlg::OnSysCommand(int nCommand)
@@ -250,10 +246,8 @@ void CJukeboxDlg::OnSysCommand(int nCommand)
 
 void CJukeboxDlg::ToggleAlwaysOnTop()
 {
-    m_nXPos = pos().x();
-    m_nYPos = pos().y();
     m_bAlwaysOnTop = !m_bAlwaysOnTop;
-    PlaceWindow();
+    ApplyStackingHint();
 }
 
 void CJukeboxDlg::contextMenuEvent(QContextMenuEvent* event)
@@ -313,7 +307,7 @@ void CJukeboxDlg::keyPressEvent(QKeyEvent* event)
 
 void CJukeboxDlg::done(int result)
 {
-    // Whichever way the window ends, no pipeline may outlive it and post to it.
+    // Whichever way the window ends (close box, Esc, Enter), the song and the sound end with it.
     ShutDownPlayback();
     QDialog::done(result);
 }
@@ -325,7 +319,6 @@ void CJukeboxDlg::ShutDownPlayback()
     m_bPlaybackShutDown = true;
     killTimer(m_nTimerId);
     m_engine.StopPlayback();
-    SetGraphNotifyWindow(nullptr);
     m_sounds.StopSound();
 }
 
@@ -368,22 +361,11 @@ void CJukeboxDlg::OnDropFiles(const std::vector<std::string>& paths)
 {
     if (paths.size() != 1)
         return;
-    if (g_bPowerOn == 0) {
-        SetGraphNotifyWindow(this);
+    if (!m_controller->IsOn())
         m_controller->PowerOnForDrop();
-    }
-    const std::string& path = paths.front();
     // A URL that is not a local file has no path and plays nothing.
-    if (path.empty())
-        return;
-    // The "MP3" test and the caption use the upper-cased text; the engine gets the path as it
-    // was dropped, so that it names the file on a case-sensitive file system.
-    const std::string upper = UpperCaseAscii(path);
-    if (!ContainsMp3(upper))
-        return;
-    m_engine.PlaySongFile(path);
-    SetWindowTitle(SongCaption(upper));
-    Pause(200);
+    if (!paths.front().empty())
+        m_controller->PlayDroppedFile(paths.front());
 }
 
 CSkinButton* CJukeboxDlg::Button(int nControl) const
@@ -447,7 +429,7 @@ void CJukeboxDlg::ShowOffPicture()
 
 void CJukeboxDlg::ShowDancerFrame()
 {
-    SetPicture(DancerPicture(m_bMale, m_dancer.PictureToShow(g_bPowerOn != 0)));
+    SetPicture(DancerPicture(m_bMale, m_dancer.PictureToShow(m_controller->IsOn())));
 }
 
 void CJukeboxDlg::Pause(int milliseconds)

@@ -90,7 +90,6 @@ signals:
     void ShownStateChanged();
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -107,6 +106,7 @@ private:
     void LoadDancerBitmaps();
     void ReadSettings();
     void PlaceWindow();
+    void ApplyStackingHint();
     void ScanFolderForSongs();
     void LoadStartupPlayList();
     void OnClose();

@@ -2,6 +2,7 @@
 
 #include "app/resourcelookup.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 // Mouse clicks go through the window system, so they land on whatever widget lies under them.
@@ -66,6 +67,18 @@ TEST(SplashDlgTest, ClosesByItselfWhenItsTimeIsUp)
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, 5000));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST(SplashDlgTest, NeverEndsBeforeItsTime)
+{
+    // A coarse timer would fire up to 5 % (here 100 ms) early about every other run.
+    constexpr int kTimeoutMs = 2000;
+    QElapsedTimer clock;
+    clock.start();
+    CSplashDlg dlg(1, nullptr, kTimeoutMs);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, 4 * kTimeoutMs));
+    EXPECT_GE(clock.elapsed(), kTimeoutMs);
 }
 
 TEST(SplashDlgTest, WaitsItsFullTimeByDefault)

@@ -75,7 +75,7 @@ TEST_F(CEditorTest, DropSkipsDuplicatesAndFilesWithoutMp3)
     };
     EXPECT_EQ(TitlesAndPaths(m_songs), expected);
     EXPECT_EQ(RowTexts(*dlg), (Strings{"a.mp3", "Tune.mp3", "tune.wav", "Song.Mp3"}));
-    EXPECT_EQ(dlg->List()->SelectedRow(), 0) << "row g_nCurrentSong";
+    EXPECT_EQ(dlg->List()->SelectedRow(), 0) << "the current song's row";
     EXPECT_TRUE(m_sounds.m_played.empty()) << "a drop is silent";
 }
 
@@ -91,7 +91,7 @@ TEST_F(CEditorTest, DropSelectsTheCurrentSongOrTheFirstRow)
     AddSongs({"/m/a.mp3", "/m/b.mp3"});
     int nDrop = 0;
     for (const Case& c : cases) {
-        g_nCurrentSong = c.nCurrent;
+        m_controller.SetCurrentSong(c.nCurrent);
         auto dlg = OpenEditor();
         const QString name = QString("/d/drop%1.mp3").arg(nDrop++);
         dlg->OnDropFiles({name.toStdString()});
@@ -103,7 +103,7 @@ TEST_F(CEditorTest, DropSelectsTheCurrentSongOrTheFirstRow)
 TEST_F(CEditorTest, AddTakesTheChosenFilesExceptDuplicates)
 {
     AddSongs({"/m/a.mp3", "/m/b.mp3"});
-    g_nCurrentSong = 1;
+    m_controller.SetCurrentSong(1);
     auto dlg = OpenEditor();
     const QString folder = m_folder.path();
     m_songsAnswer = {folder + "/c.mp3", folder + "/a.mp3", folder + "/notes.txt",
@@ -135,7 +135,7 @@ TEST_F(CEditorTest, AddTakesTheChosenFilesExceptDuplicates)
 TEST_F(CEditorTest, LoadReplacesSongsAndRowsAndRemembersTheFile)
 {
     AddSongs({"/m/a.mp3", "/m/b.mp3"});
-    g_nCurrentSong = 1;
+    m_controller.SetCurrentSong(1);
     const std::string file = FolderFile("rock.tvl");
     QFile out(QString::fromStdString(file));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -150,7 +150,7 @@ TEST_F(CEditorTest, LoadReplacesSongsAndRowsAndRemembersTheFile)
     EXPECT_EQ(PathsInPlayOrder(), (Strings{"/r/one.mp3", "/r/two.mp3", "/r/three.mp3"}));
     EXPECT_EQ(dlg->List()->SelectedRow(), 0);
     EXPECT_EQ(m_app.m_szPlayListFile, file);
-    EXPECT_EQ(g_nCurrentSong, 1) << "loading does not touch playback";
+    EXPECT_EQ(m_controller.CurrentSong(), 1) << "loading does not touch playback";
     EXPECT_EQ(m_sounds.m_played, Strings{"Click"});
     ASSERT_EQ(m_asked.size(), 1u);
     EXPECT_EQ(m_asked[0], "load in " + m_folder.path() + " from " + m_folder.path());
@@ -165,7 +165,7 @@ TEST_F(CEditorTest, LoadOfAFileThatCannotBeReadChangesNothing)
 {
     AddSongs({"/m/a.mp3", "/m/b.mp3"});
     m_app.m_szPlayListFile = "/lists/old.tvl";
-    g_nCurrentSong = 1;
+    m_controller.SetCurrentSong(1);
     auto dlg = OpenEditor();
 
     for (const QString& answer : {m_folder.filePath("missing.tvl"), m_folder.path(), QString()}) {

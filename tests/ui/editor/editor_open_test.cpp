@@ -53,7 +53,7 @@ TEST_F(CEditorTest, RowsShowPlayOrderWithTheCurrentSongSelected)
 {
     AddSongs({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
     m_songs.RenumberSongsByTitles({"c.mp3", "a.mp3", "b.mp3"});
-    g_nCurrentSong = 2;
+    m_controller.SetCurrentSong(2);
     auto dlg = OpenEditor();
     EXPECT_EQ(RowTexts(*dlg), (std::vector<std::string>{"c.mp3", "a.mp3", "b.mp3"}));
     EXPECT_EQ(dlg->List()->SelectedRow(), 2);
@@ -65,7 +65,7 @@ TEST_F(CEditorTest, OpeningWithNoSuchCurrentRowSelectsNothing)
 {
     AddSongs({"/m/a.mp3", "/m/b.mp3"});
     for (int nCurrent : {2, 7, -1}) {
-        g_nCurrentSong = nCurrent;
+        m_controller.SetCurrentSong(nCurrent);
         auto dlg = OpenEditor();
         EXPECT_EQ(dlg->List()->count(), 2);
         EXPECT_EQ(dlg->List()->SelectedRow(), -1) << nCurrent;

@@ -45,7 +45,7 @@ TEST_F(CEditorTest, UpAndDownAtTheEdges)
     };
     AddSongs(kFour);
     for (const Case& c : cases) {
-        g_nCurrentSong = c.nSelected;
+        m_controller.SetCurrentSong(c.nSelected);
         auto dlg = OpenEditor();
         dlg->Button(c.nButton)->click();
         EXPECT_EQ(RowTexts(*dlg), c.rows) << c.name;
@@ -57,7 +57,7 @@ TEST_F(CEditorTest, UpAndDownAtTheEdges)
 TEST_F(CEditorTest, DoubleClickOnUpMovesTwoPlaces)
 {
     AddSongs(kFour);
-    g_nCurrentSong = 3;
+    m_controller.SetCurrentSong(3);
     auto dlg = OpenEditor();
     CSkinButton* up = dlg->Button(CPlayListDlg::kUp);
     DoubleClick(up, QPoint(5, 5));
@@ -102,15 +102,16 @@ TEST_F(CEditorTest, EscAndTheCloseBoxCancelToo)
 TEST_F(CEditorTest, MovesThenOkChangeThePlayOrder)
 {
     AddSongs(kFour);
-    g_nCurrentSong = 1;
+    m_controller.SetCurrentSong(1);
     auto dlg = OpenEditor();
     dlg->Button(CPlayListDlg::kDown)->click(); // b below c
     dlg->Button(CPlayListDlg::kOK)->click();
 
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(PathsInPlayOrder(), (Strings{"/m/a.mp3", "/m/c.mp3", "/m/b.mp3", "/m/d.mp3"}));
-    EXPECT_EQ(g_nCurrentSong, 1) << "the number stays; it now names the song at its place";
-    EXPECT_EQ(m_songs.FindSongByIndex(g_nCurrentSong).path, "/m/c.mp3");
+    EXPECT_EQ(m_controller.CurrentSong(), 1)
+        << "the number stays; it now names the song at its place";
+    EXPECT_EQ(m_songs.FindSongByIndex(m_controller.CurrentSong()).path, "/m/c.mp3");
     EXPECT_EQ(m_sounds.m_played, Strings{"Click"});
 }
 
@@ -137,7 +138,7 @@ TEST_F(CEditorTest, DoubleClickOnARowWhileOffDoesNothing)
 
     EXPECT_TRUE(m_engine.m_started.empty());
     EXPECT_TRUE(m_sounds.m_played.empty());
-    EXPECT_EQ(g_nCurrentSong, 0);
+    EXPECT_EQ(m_controller.CurrentSong(), 0);
     EXPECT_EQ(PathsInPlayOrder(), kFour) << "nothing committed";
     EXPECT_TRUE(dlg->isVisible());
 }
@@ -145,13 +146,13 @@ TEST_F(CEditorTest, DoubleClickOnARowWhileOffDoesNothing)
 TEST_F(CEditorTest, DoubleClickOnARowWhileOnCommitsPlaysAndStaysOpen)
 {
     AddSongs(kFour);
-    g_bPowerOn = 1;
+    SwitchOn();
     auto dlg = OpenEditor();
     dlg->Button(CPlayListDlg::kDown)->click(); // rows b a c d
     DoubleClick(dlg->List()->viewport(), RowCentre(dlg->List(), 0));
 
     EXPECT_EQ(PathsInPlayOrder(), (Strings{"/m/b.mp3", "/m/a.mp3", "/m/c.mp3", "/m/d.mp3"}));
-    EXPECT_EQ(g_nCurrentSong, 0);
+    EXPECT_EQ(m_controller.CurrentSong(), 0);
     EXPECT_EQ(m_engine.m_started, Strings{"/m/b.mp3"});
     EXPECT_EQ(m_view.m_title, "b - The Tavoro Jukebox");
     EXPECT_EQ(m_sounds.m_played, Strings{"Click"});
@@ -166,8 +167,8 @@ TEST_F(CEditorTest, DoubleClickOnARowWhileOnCommitsPlaysAndStaysOpen)
 TEST_F(CEditorTest, DeletingThePlayingSongKeepsItPlayingAndTheNextOneFollows)
 {
     AddSongs(kFour);
-    g_bPowerOn = 1;
-    g_nCurrentSong = 1;
+    SwitchOn();
+    m_controller.SetCurrentSong(1);
     m_controller.PlayCurrentSong();
     ASSERT_EQ(m_engine.m_started, Strings{"/m/b.mp3"});
 
@@ -193,18 +194,18 @@ TEST_F(CEditorTest, DeletingThePlayingSongKeepsItPlayingAndTheNextOneFollows)
 TEST_F(CEditorTest, DeleteBeforeTheCurrentSongKeepsItCurrent)
 {
     AddSongs(kFour);
-    g_nCurrentSong = 2;
+    m_controller.SetCurrentSong(2);
     auto dlg = OpenEditor();
     dlg->List()->SelectRow(0);
     dlg->Button(CPlayListDlg::kDelete)->click();
-    EXPECT_EQ(m_songs.FindSongByIndex(g_nCurrentSong).path, "/m/c.mp3");
+    EXPECT_EQ(m_songs.FindSongByIndex(m_controller.CurrentSong()).path, "/m/c.mp3");
     EXPECT_EQ(dlg->List()->SelectedRow(), 0);
 }
 
 TEST_F(CEditorTest, DoubleClickOnDeleteDeletesTwoSongsWithTwoClicks)
 {
     AddSongs(kFour);
-    g_nCurrentSong = 3;
+    m_controller.SetCurrentSong(3);
     auto dlg = OpenEditor();
     DoubleClick(dlg->Button(CPlayListDlg::kDelete), QPoint(5, 5));
     EXPECT_EQ(RowTexts(*dlg), (Strings{"a.mp3", "b.mp3"}));

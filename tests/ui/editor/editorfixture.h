@@ -28,13 +28,19 @@ class CEditorTest : public ::testing::Test
 protected:
     CEditorTest() : m_controller(m_songs, m_engine, m_sounds, m_view)
     {
-        g_bPowerOn = 0;
-        g_nCurrentSong = 0;
         m_previousDir = QDir::currentPath();
         m_app.m_szPlayListFile = "*";
         m_app.m_szStartDir = QFile::encodeName(m_folder.path()).toStdString();
     }
     ~CEditorTest() override { QDir::setCurrent(m_previousDir); }
+
+    // Switches the jukebox on without starting a song, and forgets what that played and showed.
+    void SwitchOn()
+    {
+        m_controller.PowerOnForDrop();
+        m_sounds.m_played.clear();
+        m_view.m_log.clear();
+    }
 
     // Appends songs named by their paths; the title is the text after the last slash.
     void AddSongs(const std::vector<std::string>& paths)

@@ -11,11 +11,6 @@ namespace {
 class ControllerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        g_bPowerOn = 0;
-        g_nCurrentSong = 0;
-    }
     void AddSongs(int n)
     {
         for (int i = 0; i < n; ++i) {
@@ -49,7 +44,9 @@ TEST_P(ButtonStatesTest, FollowPowerAndSongCount)
 {
     const CButtonCase& c = GetParam();
     AddSongs(c.songs);
-    g_bPowerOn = c.power;
+    if (c.power == 1)
+        m_controller.PowerOnForDrop();
+    ASSERT_EQ(m_controller.IsOn(), c.power == 1);
     m_view.m_bPowerEnabled = c.powerEnabledBefore;
     m_controller.UpdateButtonStates();
     EXPECT_EQ(m_view.m_bPowerEnabled, c.expectPowerEnabled);
@@ -73,7 +70,7 @@ TEST_F(ControllerTest, TurnOnWithSongsPlaysTheCurrentSongInOrder)
     AddSongs(3);
     m_controller.OnTurnOnOff();
 
-    EXPECT_EQ(g_bPowerOn, 1);
+    EXPECT_TRUE(m_controller.IsOn());
     EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"TurnOn"});
     ASSERT_EQ(m_engine.m_started.size(), 1u);
     EXPECT_EQ(m_engine.m_started[0], "/music/song0.mp3");
@@ -87,7 +84,7 @@ TEST_F(ControllerTest, TurnOnWithOneSongLeavesPlayNextDisabled)
 {
     AddSongs(1);
     m_controller.OnTurnOnOff();
-    EXPECT_EQ(g_bPowerOn, 1);
+    EXPECT_TRUE(m_controller.IsOn());
     EXPECT_FALSE(m_view.m_bPlayNextEnabled);
 }
 
@@ -95,7 +92,7 @@ TEST_F(ControllerTest, PowerCommandWithEmptyListTurnsOff)
 {
     m_controller.OnTurnOnOff();
 
-    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_FALSE(m_controller.IsOn());
     EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"TurnOff"});
     EXPECT_TRUE(m_engine.m_started.empty());
     EXPECT_EQ(m_engine.m_nStops, 1);
@@ -113,7 +110,7 @@ TEST_F(ControllerTest, TurnOffWhilePlayingStopsAndShowsTheOffPicture)
 
     m_controller.OnTurnOnOff();
 
-    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_FALSE(m_controller.IsOn());
     EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"TurnOff"});
     EXPECT_EQ(m_engine.m_nStops, 1);
     const std::vector<std::string> expected = {"title:The Tavoro Jukebox", "off-picture",
@@ -139,14 +136,14 @@ TEST_P(AutoAdvanceTest, SongEndPlaysTheNextIndexWithWrap)
 {
     const CAdvanceCase& c = GetParam();
     AddSongs(c.songs);
-    g_nCurrentSong = c.current;
+    m_controller.SetCurrentSong(c.current);
     m_controller.OnTurnOnOff();
     m_sounds.m_played.clear();
 
     m_engine.EndSong();
     m_controller.AdvanceIfSongEnded();
 
-    EXPECT_EQ(g_nCurrentSong, c.expectNext);
+    EXPECT_EQ(m_controller.CurrentSong(), c.expectNext);
     EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"CHANGESTATION"});
     ASSERT_EQ(m_engine.m_started.size(), 2u);
     EXPECT_EQ(m_engine.m_started[1], "/music/song" + std::to_string(c.expectNext) + ".mp3");
@@ -168,7 +165,7 @@ TEST_F(ControllerTest, NoAdvanceWhileASongPlaysOrWhileOff)
     m_controller.OnTurnOnOff();
     m_controller.AdvanceIfSongEnded(); // on but still playing
     EXPECT_EQ(m_engine.m_started.size(), 1u);
-    EXPECT_EQ(g_nCurrentSong, 0);
+    EXPECT_EQ(m_controller.CurrentSong(), 0);
 }
 
 TEST_F(ControllerTest, ListEmptiedWhileOnTurnsOffAtTheSongsEnd)
@@ -181,7 +178,7 @@ TEST_F(ControllerTest, ListEmptiedWhileOnTurnsOffAtTheSongsEnd)
     m_engine.EndSong();
     m_controller.AdvanceIfSongEnded();
 
-    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_FALSE(m_controller.IsOn());
     EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"TurnOff"});
     EXPECT_EQ(m_view.m_caption, "TurnOn");
     EXPECT_FALSE(m_view.m_bPowerEnabled);
@@ -197,16 +194,17 @@ TEST_F(ControllerTest, PlayNextStopsThenPlaysTheNextSong)
     m_controller.OnPlayNext();
 
     EXPECT_EQ(m_engine.m_nStops, stopsBefore + 1);
-    EXPECT_EQ(g_nCurrentSong, 1);
+    EXPECT_EQ(m_controller.CurrentSong(), 1);
     EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"CHANGESTATION"});
     EXPECT_EQ(m_engine.m_started.back(), "/music/song1.mp3");
 }
 
 TEST_F(ControllerTest, PlayNextOnEmptyListTurnsOff)
 {
-    g_bPowerOn = 1;
+    m_controller.PowerOnForDrop();
+    m_sounds.m_played.clear();
     m_controller.OnPlayNext();
-    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_FALSE(m_controller.IsOn());
     EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"TurnOff"});
     EXPECT_TRUE(m_engine.m_started.empty());
 }
@@ -215,8 +213,8 @@ TEST_F(ControllerTest, MissingIndexPlaysAnEmptyPathWithTheBareSuffix)
 {
     AddSongs(3);
     m_songs.RemoveSongByTitle("song1.mp3", 3); // leaves index 1 held by no entry
-    g_nCurrentSong = 1;
-    g_bPowerOn = 1;
+    m_controller.SetCurrentSong(1);
+    m_controller.PowerOnForDrop();
     m_controller.PlayCurrentSong();
     ASSERT_EQ(m_engine.m_started.size(), 1u);
     EXPECT_EQ(m_engine.m_started[0], "");
@@ -227,7 +225,7 @@ TEST_F(ControllerTest, DropPowerOnDoesNotStartTheList)
 {
     AddSongs(2);
     m_controller.PowerOnForDrop();
-    EXPECT_EQ(g_bPowerOn, 1);
+    EXPECT_TRUE(m_controller.IsOn());
     EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"TurnOn"});
     EXPECT_EQ(m_view.m_caption, "TurnOff");
     EXPECT_TRUE(m_engine.m_started.empty());
@@ -242,7 +240,7 @@ TEST_F(ControllerTest, PowerOffCommandOnlyClearsTheFlag)
 
     m_controller.ClearPowerFlag();
 
-    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_FALSE(m_controller.IsOn());
     EXPECT_EQ(m_view.m_caption, "TurnOff");
     EXPECT_EQ(m_view.m_title, title);
     EXPECT_EQ(m_engine.m_nStops, stops);

@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -252,14 +253,22 @@ TEST_F(JukeboxDlgTest, AlwaysOnTopTogglesWithoutMoving)
 {
     CJukeboxDlg& dlg = Open();
     dlg.move(120, 140);
+    // The same native window changes its hint: re-creating it would hide the dialog, and a
+    // hidden dialog's exec() ends.
+    const QWindow* native = dlg.windowHandle();
+    ASSERT_NE(native, nullptr);
     dlg.OnSysCommand(CJukeboxDlg::kCmdAlwaysOnTop);
     EXPECT_TRUE(dlg.IsAlwaysOnTop());
     EXPECT_TRUE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dlg.windowHandle(), native);
+    EXPECT_TRUE(native->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(dlg.pos(), QPoint(120, 140));
     EXPECT_TRUE(dlg.isVisible());
     dlg.OnSysCommand(CJukeboxDlg::kCmdAlwaysOnTop + 3); // the low four bits do not count
     EXPECT_FALSE(dlg.IsAlwaysOnTop());
     EXPECT_FALSE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dlg.windowHandle(), native);
+    EXPECT_FALSE(native->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(dlg.pos(), QPoint(120, 140));
 }
 
@@ -270,7 +279,7 @@ TEST_F(JukeboxDlgTest, PowerOffCommandLeavesTheSongPlaying)
     dlg.Button(CJukeboxDlg::kTurnOn)->click();
     const QString title = dlg.windowTitle();
     dlg.OnSysCommand(CJukeboxDlg::kCmdPowerOff);
-    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_FALSE(dlg.Controller().IsOn());
     EXPECT_EQ(dlg.Button(CJukeboxDlg::kTurnOn)->Caption(), "TurnOff");
     EXPECT_EQ(dlg.windowTitle(), title);
     EXPECT_EQ(dlg.ShownPicture().cacheKey(), dlg.DancerPicture(false, 0).cacheKey());
@@ -291,7 +300,7 @@ TEST_F(JukeboxDlgTest, OneDroppedMp3PlaysAtOnceAndPowersOn)
     const std::string dropped = m_folder.filePath("Mixed Case/tune.mp3").toStdString();
     dlg.OnDropFiles({dropped});
 
-    EXPECT_EQ(g_bPowerOn, 1);
+    EXPECT_TRUE(dlg.Controller().IsOn());
     EXPECT_EQ(m_sounds.m_played, std::vector<std::string>{"TurnOn"});
     EXPECT_EQ(dlg.Button(CJukeboxDlg::kTurnOn)->Caption(), "TurnOff");
     ASSERT_EQ(m_engine.m_started.size(), 1u);
@@ -323,7 +332,7 @@ TEST_F(JukeboxDlgTest, AFileManagerDropArrivesAsAUriList)
 
     ASSERT_EQ(m_engine.m_started.size(), 1u);
     EXPECT_EQ(m_engine.m_started[0], file.toStdString());
-    EXPECT_EQ(g_bPowerOn, 1);
+    EXPECT_TRUE(dlg.Controller().IsOn());
 
     // A URL that is not a local file powers on (one item was dropped) but plays nothing.
     m_engine.m_started.clear();
@@ -337,13 +346,13 @@ TEST_F(JukeboxDlgTest, DropsThatDoNotQualifyPlayNothing)
 {
     CJukeboxDlg& dlg = Open();
     dlg.OnDropFiles({"/music/a.mp3", "/music/b.mp3"});
-    EXPECT_EQ(g_bPowerOn, 0);
+    EXPECT_FALSE(dlg.Controller().IsOn());
     EXPECT_TRUE(m_engine.m_started.empty());
 
     // One file that is not an MP3 still switches the jukebox on, as the power-on comes first.
     dlg.OnDropFiles({"/music/tune.wav"});
     EXPECT_TRUE(m_engine.m_started.empty());
-    EXPECT_EQ(g_bPowerOn, 1);
+    EXPECT_TRUE(dlg.Controller().IsOn());
     EXPECT_EQ(dlg.windowTitle(), "The Tavoro Jukebox");
 
     // "MP3" anywhere in the upper-cased path qualifies.

@@ -1,13 +1,13 @@
 // The jukebox window driving the real engine: songs made at test time play into a fakesink,
-// their end notices reach the window and the timer moves on to the next song.
+// their end notices reach the engine and the window's timer moves on to the next song.
 #include "app/appstate.h"
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
 #include "library/songlist.h"
 #include "playback/engine.h"
-#include "playback/enginediag.h"
 #include "tests/fakes/recordingfakes.h"
 #include "tests/playback/eventpump.h"
+#include "tests/playback/sinkwatch.h"
 #include "tests/playback/testmedia.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
@@ -27,6 +27,7 @@ TEST(RealPlayback, ThreeSongsPlayInTurnAndWrapToTheFirst)
     const QString previousDir = QDir::currentPath();
     QDir::setCurrent(folder.path());
 
+    CSinkWatch sinks;
     CAppState app;
     CSongList songs;
     CPlaybackEngine engine;
@@ -63,7 +64,7 @@ TEST(RealPlayback, ThreeSongsPlayInTurnAndWrapToTheFirst)
         dlg.close();
     }
     // Closing the window stopped the song; nothing plays on without it.
-    EXPECT_EQ(CurrentGraphSerial(), 0u);
+    EXPECT_TRUE(PumpUntil([&sinks] { return sinks.LiveSinkCount() == 0; }));
     QDir::setCurrent(previousDir);
 }
 

@@ -1,0 +1,379 @@
+# Shared harness of the end-to-end scenarios: the real jukebox on its own Xvfb display with a
+# real window manager (openbox), a private HOME, and helpers that drive it the way a person does
+# (xdotool) and watch what the window manager and the settings file see (wmctrl, xprop, xwd).
+#
+# Adding a scenario: put a bash file in tests/e2e/scenarios/, named after what
+# the person does (close_box_saves_position.sh). CMake registers every file there as its own
+# ctest entry "e2e.<name>" (re-run cmake, or just build: the folder is watched). The file starts
+# with
+#     . "$(dirname "$0")/../harness.sh"
+#     start_desktop
+# and then reads like a person's steps:
+#     make_songs Alpha Beta
+#     start_jukebox
+#     win=$(wait_jukebox)
+#     click "$win" "$(jukebox_button TurnOn)"
+#     wait_title "$win" "Alpha - The Tavoro Jukebox"
+#     close_box "$win"
+#     wait_exit
+#     expect_setting Window/AlwaysOnTop 0
+# Rules: never sleep a fixed time, wait for a state (wait_until and the wait_* helpers); fail
+# with `fail "what went wrong"`. Everything started here is ended when the scenario ends, and
+# the temporary HOME is removed. Run one scenario by hand with
+#     E2E_APP=build/app/startup/tavoro-jukebox bash tests/e2e/scenarios/NAME.sh
+# (ctest passes E2E_APP and E2E_DRAGSOURCE; E2E_KEEP=1 keeps the work folder for a look).
+
+set -euo pipefail
+
+: "${E2E_APP:?E2E_APP must name the jukebox binary}"
+E2E_TIMEOUT=${E2E_TIMEOUT:-40}
+e2e_scenario=$(basename "$0" .sh)
+e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tavoro-e2e.XXXXXX")
+songs=$work/songs
+export HOME=$work/home
+export XDG_CONFIG_HOME=$HOME/.config
+export XDG_DATA_HOME=$HOME/.local/share
+export XDG_CONFIG_DIRS=$work/etc-xdg
+export XDG_RUNTIME_DIR=$work/runtime
+export TAVORO_AUDIO_SINK=${TAVORO_AUDIO_SINK:-"fakesink sync=true"}
+# The desktop's file opener must not find a real browser or editor.
+export BROWSER=
+unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$songs"
+chmod 700 "$XDG_RUNTIME_DIR"
+# The jukebox's settings file: organisation Quorvel, application the executable's base name.
+conf=$XDG_CONFIG_HOME/Quorvel/$(basename "$E2E_APP").conf
+
+e2e_pids=()   # helpers to end at the end: window manager, drag sources, sound server…
+xvfb_pid=
+app_pid=
+
+e2e_cleanup() {
+    local status=$?
+    set +e
+    if [ "$status" -ne 0 ] && [ -f "$work/app.log" ]; then
+        echo "--- $e2e_scenario: the jukebox's output ---" >&2
+        tail -n 40 "$work/app.log" >&2
+    fi
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    for pid in "${e2e_pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    [ -f "$XDG_RUNTIME_DIR/pulse/pid" ] && kill "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ -n "${E2E_KEEP:-}" ]; then
+        echo "work folder kept: $work" >&2
+    else
+        rm -rf "$work"
+    fi
+    if [ "$status" -eq 0 ]; then echo "PASS: $e2e_scenario"; else echo "FAIL: $e2e_scenario" >&2; fi
+    exit "$status"
+}
+trap e2e_cleanup EXIT
+
+# fail WHY: ends the scenario as failed; works inside the commands wait_until runs too.
+exec 9>&2
+fail() {
+    echo "$e2e_scenario: $*" >&9
+    exit 1
+}
+
+# wait_until SECONDS WHAT COMMAND…: runs COMMAND until it succeeds; fails naming WHAT after
+# SECONDS (0 = the default time-out).
+wait_until() {
+    local seconds=$1 what=$2
+    shift 2
+    [ "$seconds" -gt 0 ] || seconds=$E2E_TIMEOUT
+    local deadline=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || fail "timed out waiting for $what"
+        sleep 0.1
+    done
+}
+
+# start_desktop [DEPTH] [nowm]: an Xvfb screen of 1024x768 at DEPTH bits (24) on a free display,
+# with openbox managing it unless "nowm" is given.
+start_desktop() {
+    local depth=${1:-24} wm=${2:-openbox}
+    local fifo=$work/displayfd
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset 3>"$fifo" \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    local number
+    read -r -t "$E2E_TIMEOUT" number <"$fifo" || fail "Xvfb did not start"
+    export DISPLAY=:$number
+    if [ "$wm" != nowm ]; then
+        openbox --sm-disable >"$work/openbox.log" 2>&1 &
+        e2e_pids+=($!)
+        wait_until 0 "openbox" wmctrl -m
+    fi
+}
+
+# make_songs NAME…: short generated MP3 songs in the start folder.
+make_songs() {
+    local song
+    for song in "$@"; do
+        gst-launch-1.0 -q audiotestsrc num-buffers=30 ! audioconvert ! lamemp3enc \
+            ! filesink location="$songs/$song.mp3" >/dev/null
+    done
+}
+
+# preset_setting GROUP/KEY VALUE: a value the jukebox finds at its next start.
+preset_setting() {
+    local group=${1%%/*} key=${1#*/} value=$2
+    mkdir -p "$(dirname "$conf")"
+    touch "$conf"
+    if grep -q "^\[$group\]\$" "$conf"; then
+        sed -i "/^\[$group\]\$/a $key=$value" "$conf"
+    else
+        printf '[%s]\n%s=%s\n\n' "$group" "$key" "$value" >>"$conf"
+    fi
+}
+
+# setting GROUP/KEY: prints the value in the settings file (empty when absent).
+setting() {
+    local group=${1%%/*} key=${1#*/}
+    [ -f "$conf" ] || return 0
+    awk -v group="[$group]" -v key="$key" '
+        /^\[/ { inside = ($0 == group); next }
+        inside && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$conf"
+}
+
+has_setting() { [ "$(setting "$1")" = "$2" ]; }
+
+expect_setting() {
+    local actual
+    actual=$(setting "$1")
+    [ "$actual" = "$2" ] || fail "setting $1 is '$actual', expected '$2'"
+}
+
+wait_setting() { wait_until 0 "setting $1=$2" has_setting "$1" "$2"; }
+
+# start_jukebox [FOLDER]: starts the program in FOLDER (the songs folder), output to app.log.
+start_jukebox() {
+    local folder=${1:-$songs}
+    (cd "$folder" && exec "$E2E_APP") >>"$work/app.log" 2>&1 &
+    app_pid=$!
+}
+
+jukebox_running() { kill -0 "$app_pid" 2>/dev/null; }
+
+# wait_exit [STATUS]: waits for the program to end and checks its exit status (0).
+wait_exit() {
+    local expected=${1:-0} status=0
+    wait_until 0 "the jukebox to end" eval '! jukebox_running'
+    wait "$app_pid" || status=$?
+    app_pid=
+    [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
+}
+
+# find_window NAME [WIDTH]: prints the id of a shown window named exactly NAME (and WIDTH wide).
+find_window() {
+    local name=$1 width=${2:-} id
+    for id in $(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null); do
+        if [ -z "$width" ] || [ "$(window_size "$id" | cut -d' ' -f1)" = "$width" ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# wait_window NAME [WIDTH]: waits for find_window and prints the id.
+find_window_into() {
+    local file=$1
+    shift
+    find_window "$@" >"$file"
+}
+wait_window() {
+    local found=$work/found-window
+    wait_until 0 "a window named '$1'${2:+ $2 px wide}" find_window_into "$found" "$@"
+    cat "$found"
+}
+
+window_gone() { ! xdotool getwindowname "$1" >/dev/null 2>&1 || ! is_viewable "$1"; }
+wait_window_gone() { wait_until 0 "window $1 to go" window_gone "$1"; }
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# The jukebox window (327 px wide) and the splash (320 px) share the title.
+readonly jukebox_title="The Tavoro Jukebox"
+wait_jukebox() { wait_window "$jukebox_title" 327; }
+wait_splash() { wait_window "$jukebox_title" 320; }
+
+title_is() { [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]; }
+wait_title() { wait_until 0 "title '$2'" title_is "$1" "$2"; }
+
+wait_file() { wait_until 0 "file $1" test -e "$1"; }
+
+# window_pos WIN / window_size WIN: "X Y" of the client area on the screen, "WIDTH HEIGHT".
+window_geometry() {
+    local X= Y= WIDTH= HEIGHT= SCREEN= WINDOW= shell
+    shell=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
+    eval "$shell"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+window_pos() { window_geometry "$1" | cut -d' ' -f1,2; }
+window_size() { window_geometry "$1" | cut -d' ' -f3,4; }
+
+# click WIN "X Y" [BUTTON]: a mouse click at X, Y inside the window's client area.
+click() {
+    local win=$1 button=${3:-1}
+    read -r x y <<<"$2"
+    xdotool mousemove --sync --window "$win" "$x" "$y" click "$button"
+}
+
+# activate WIN: raises the window and gives it the keyboard through the window manager.
+activate() {
+    wait_until 0 "window $1 to take the keyboard" xdotool windowactivate --sync "$1"
+}
+
+# key WIN KEY…: presses keys (xdotool names: Return, Escape, Tab, alt+F4…) in the window.
+key() {
+    local win=$1
+    shift
+    activate "$win"
+    xdotool key --clearmodifiers "$@"
+}
+
+# close_box WIN: what the close box does: the window manager asks the window to close.
+close_box() { wmctrl -i -c "$1"; }
+
+# wm_states WIN: the window manager's _NET_WM_STATE atoms of the window, one a line.
+wm_states() {
+    xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= //p' | tr ',' '\n' | tr -d ' '
+}
+has_wm_state() { wm_states "$1" | grep -qx "$2"; }
+lacks_wm_state() { ! has_wm_state "$1" "$2"; }
+
+# screenshot WIN FILE: the window's pixels (xwd does not grab the server); same_picture A B
+# compares two such pictures, ignoring the header that carries the window's name.
+screenshot() { xwd -silent -id "$1" -out "$2"; }
+xwd_pixels() {
+    local header
+    header=$(od -An -N4 -tu1 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
+    tail -c +"$((header + 1))" "$1"
+}
+same_picture() { cmp -s <(xwd_pixels "$1") <(xwd_pixels "$2"); }
+
+# Pixel positions of the jukebox window's skinned buttons (inside each, near its top-left
+# corner), from the window's template in dialog units of "Comic Sans MS" 8 pt (7, 15).
+jukebox_button() {
+    local dlu
+    case $1 in
+    TurnOn | TurnOff) dlu="107 5" ;;
+    PlayList) dlu="107 42" ;;
+    PlayNext) dlu="107 79" ;;
+    About) dlu="107 116" ;;
+    WebLink) dlu="107 153" ;;
+    *) fail "no jukebox button $1" ;;
+    esac
+    read -r x y <<<"$dlu"
+    echo "$((x * 7 / 4 + 12)) $((y * 15 / 8 + 10))"
+}
+
+# The jukebox window's own menu (the right mouse button), with its items in this order.
+readonly menu_items=("About this program" "Always on top" "Change Dancer")
+
+# A shown menu is an override-redirect window of the program that is not a tooltip.
+is_popup_menu() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
+        ! xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP
+}
+popup_menu_shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --class "^$(basename "$E2E_APP")\$" 2>/dev/null); do
+        is_popup_menu "$id" && return 0
+    done
+    return 1
+}
+
+# choose_from_menu WIN ITEM: opens the window's menu with a right click on its dancer picture and
+# chooses ITEM with the keyboard, the way the menu is walked by a person who reads it.
+choose_from_menu() {
+    local win=$1 item=$2 i steps=
+    for i in "${!menu_items[@]}"; do
+        [ "${menu_items[$i]}" = "$item" ] && steps=$((i + 1))
+    done
+    [ -n "$steps" ] || fail "no menu item '$item'"
+    activate "$win"
+    click "$win" "40 40" 3
+    wait_until 0 "the window's menu" popup_menu_shown
+    for ((i = 0; i < steps; i++)); do
+        xdotool key Down
+    done
+    xdotool key Return
+    wait_until 0 "the menu to close" eval '! popup_menu_shown'
+}
+
+# start_session_bus: a private session bus for this scenario, as a desktop has one; ended with
+# the scenario. Scenarios without it run as on a machine without a session bus.
+start_session_bus() {
+    local address=unix:path=$XDG_RUNTIME_DIR/bus pid
+    pid=$(dbus-daemon --session --address="$address" --fork --print-pid 2>"$work/dbus.log") ||
+        fail "the session bus did not start"
+    e2e_pids+=("$pid")
+    export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
+# bus_name_owned NAME: the name has an owner on the session bus.
+bus_name_owned() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner "$1" | grep -q true
+}
+wait_bus_name() { wait_until 0 "bus name $1" bus_name_owned "$1"; }
+
+# bus_name_pid NAME: the process id of the name's owner.
+bus_name_pid() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" | sed 's/.* \([0-9]*\),.*/\1/'
+}
+
+# The jukebox on the session bus: its own commands and the desktop's media-player interface.
+readonly jukebox_bus=com.quorvel.TavoroJukebox
+readonly mpris_bus=org.mpris.MediaPlayer2.TavoroJukebox
+# jukebox_call METHOD [ARG…]: a method of the jukebox's own interface (SendCommand, PowerOff…).
+jukebox_call() {
+    local method=$1
+    shift
+    gdbus call --session --dest "$jukebox_bus" --object-path /com/quorvel/TavoroJukebox \
+        --method "$jukebox_bus.$method" "$@" >/dev/null || fail "the call $method failed"
+}
+# mpris_call [--dest NAME] METHOD: a method of MPRIS 2 (Raise, Quit, Player.Play…).
+mpris_call() {
+    local dest=$mpris_bus
+    if [ "$1" = --dest ]; then
+        dest=$2
+        shift 2
+    fi
+    gdbus call --session --dest "$dest" --object-path /org/mpris/MediaPlayer2 \
+        --method "org.mpris.MediaPlayer2.$1" >/dev/null || fail "the call $1 failed"
+}
+# player_property NAME: the player's property as gdbus prints it: (<'Playing'>,)
+player_property() {
+    gdbus call --session --dest "$mpris_bus" --object-path /org/mpris/MediaPlayer2 \
+        --method org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2.Player "$1"
+}
+player_property_has() { [[ $(player_property "$1") == *"$2"* ]]; }
+wait_player_property() {
+    wait_until 0 "player property $1 $2" player_property_has "$1" "$2"
+}
+
+# remember_play_list NAME…: the jukebox finds a remembered play list of these songs of the
+# songs folder, so it plays them in this order whatever order the folder lists them in.
+remember_play_list() {
+    local song
+    for song in "$@"; do
+        printf '%s\r\n' "$songs/$song.mp3"
+    done >"$work/list.tvl"
+    preset_setting Save/PlayListFileName "$work/list.tvl"
+}
+
+# make_song NAME BUFFERS: one generated song of BUFFERS buffers of about 23 ms.
+make_song() {
+    gst-launch-1.0 -q audiotestsrc num-buffers="$2" ! audioconvert ! lamemp3enc \
+        ! filesink location="$songs/$1.mp3" >/dev/null
+}

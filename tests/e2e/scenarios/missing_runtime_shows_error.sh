@@ -1,0 +1,14 @@
+# GStreamer finds no plug-ins at all, so the playback runtime counts as missing: the error dialog
+# is the only window, Esc ends the program, and no settings are written.
+. "$(dirname "$0")/../harness.sh"
+start_desktop
+mkdir -p "$work/no-plugins"
+export GST_PLUGIN_SYSTEM_PATH_1_0=$work/no-plugins GST_PLUGIN_PATH_1_0=$work/no-plugins
+export GST_PLUGIN_PATH=$work/no-plugins GST_REGISTRY_1_0=$work/registry.bin
+
+start_jukebox
+dlg=$(wait_window "Error:")
+key "$dlg" Escape
+wait_exit
+[ ! -e "$(dirname "$conf")" ] || fail "a start without playback runtime created settings"
+! find_window "$jukebox_title" >/dev/null || fail "a jukebox window appeared"
