@@ -19,6 +19,8 @@ packages=(
     xvfb xauth openbox xdotool wmctrl x11-utils x11-apps pulseaudio pulseaudio-utils
     # the session-bus interfaces under test: a private bus, gdbus and dbus-monitor
     dbus libglib2.0-bin
+    # watching and interrupting a save's system calls in the play-list tests
+    strace
 )
 
 missing=()

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -33,6 +34,11 @@ CJukeboxApp::CJukeboxApp()
 CJukeboxApp::CJukeboxApp(SoundPlayerFactory makeSoundPlayer)
     : m_fnMakeSoundPlayer(std::move(makeSoundPlayer))
 {
+#ifdef SIGXFSZ
+    // A write past the file-size limit (RLIMIT_FSIZE) then fails like any other failed write:
+    // a save keeps the old file and says so, instead of the signal ending the jukebox.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 CJukeboxApp::~CJukeboxApp() = default;
