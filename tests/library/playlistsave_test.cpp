@@ -303,7 +303,12 @@ TEST(PlayListSave, KeepsWhatTheUserSetUpAroundTheFile)
              EXPECT_EQ(FolderNames(f.Path()), std::vector<std::string>{longName});
          }},
     };
-    const mode_t previousMask = umask(027);
+    // The umask of the case that makes a new file, given back however the test ends.
+    struct CUmask
+    {
+        mode_t previous = umask(027);
+        ~CUmask() { umask(previous); }
+    } mask;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTempFolder folder;
@@ -311,7 +316,6 @@ TEST(PlayListSave, KeepsWhatTheUserSetUpAroundTheFile)
         ASSERT_TRUE(WritePlayListFile(path, NewSongs()));
         c.check(folder);
     }
-    umask(previousMask);
 }
 
 // A save killed at its rename, the moment its temporary file is whole: the old list is still

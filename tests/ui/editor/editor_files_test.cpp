@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 using Strings = std::vector<std::string>;
@@ -259,4 +260,33 @@ TEST_F(CEditorTest, SaveNamesTheSongsItCouldNotStore)
     EXPECT_TRUE(text.contains("/m/line\\nbreak.mp3")) << text.toStdString();
     EXPECT_TRUE(text.contains("/m/ctrl^Zz.mp3")) << text.toStdString();
     EXPECT_FALSE(text.contains("/m/b.mp3")) << text.toStdString();
+}
+
+// Files dropped on the list of songs, where a person aims, reach the song list: the drop goes
+// the way the window system delivers it, to the window, which finds the widget under the
+// pointer that takes drops.
+TEST_F(CEditorTest, FilesDroppedOnTheListAreAdded)
+{
+    AddSongs({"/m/a.mp3"});
+    auto dlg = OpenEditor();
+    QWindow* window = dlg->windowHandle();
+    ASSERT_NE(window, nullptr);
+    CDragListBox* list = dlg->List();
+    const QPoint overList = list->viewport()->mapTo(dlg.get(), list->viewport()->rect().center());
+    ASSERT_EQ(dlg->childAt(overList), list->viewport()) << "the point lies on the list";
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/new/Tune.mp3"), QUrl::fromLocalFile("/new/Song.mp3")});
+    QDragEnterEvent enter(overList, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    ASSERT_TRUE(enter.isAccepted()) << "the list welcomes a drop of files";
+    QDragMoveEvent move(overList, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    QDropEvent drop(QPointF(overList), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+
+    EXPECT_EQ(RowTexts(*dlg), (Strings{"a.mp3", "Tune.mp3", "Song.mp3"}));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"a.mp3", "/m/a.mp3"}, {"Tune.mp3", "/new/Tune.mp3"}, {"Song.mp3", "/new/Song.mp3"}};
+    EXPECT_EQ(TitlesAndPaths(m_songs), expected);
 }
