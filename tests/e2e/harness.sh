@@ -243,7 +243,13 @@ wait_jukebox() { wait_window "$jukebox_title" 327; }
 wait_splash() { wait_window "$jukebox_title" 320; }
 
 title_is() { [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]; }
-wait_title() { wait_until 0 "title '$2'" title_is "$1" "$2"; }
+wait_title() {
+    local deadline=$((SECONDS + E2E_TIMEOUT)) now=
+    until now=$(xdotool getwindowname "$1" 2>/dev/null) && [ "$now" = "$2" ]; do
+        [ $SECONDS -lt $deadline ] || fail "timed out waiting for title '$2' (it is '$now')"
+        sleep 0.1
+    done
+}
 
 wait_file() { wait_until 0 "file $1" test -e "$1"; }
 
@@ -345,6 +351,42 @@ choose_from_menu() {
     done
     xdotool key Return
     wait_until 0 "the menu to close" eval '! popup_menu_shown'
+}
+
+# drag_files_onto WIN "X Y" FILE…: starts a drag source of the test's own offering FILEs (paths
+# or URLs) as a text/uri-list, and drags with the mouse from it onto X, Y inside WIN, the way
+# files come from a file manager. Releases the button once WIN has accepted the drop and waits
+# for the drag's end.
+drag_state() { grep -qx "$1" "$work/drag.out"; }
+drag_files_onto() {
+    : "${E2E_DRAGSOURCE:?E2E_DRAGSOURCE must name the drag source}"
+    E2E_DRAGSOURCE=$(realpath "$E2E_DRAGSOURCE")
+    local win=$1 target=$2 source tx ty
+    shift 2
+    # The previous drag source has served its drop.
+    [ -z "${drag_source_pid:-}" ] || kill "$drag_source_pid" 2>/dev/null || true
+    : >"$work/drag.out"
+    "$E2E_DRAGSOURCE" "$@" >"$work/drag.out" 2>>"$work/drag.log" &
+    drag_source_pid=$!
+    e2e_pids+=($!)
+    source=$(wait_window "Drag source")
+    read -r tx ty <<<"$target"
+    xdotool mousemove --sync --window "$source" 60 60 mousedown 1
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until drag_state dragging; do
+        [ $SECONDS -lt $deadline ] || fail "the drag did not start"
+        xdotool mousemove_relative --sync 1 1
+    done
+    # Each move over the target is a position the window answers; keep moving until it takes
+    # the drop.
+    local x=$((tx - 10))
+    until drag_state accepted; do
+        [ $SECONDS -lt $deadline ] || fail "the window did not take the drop"
+        xdotool mousemove --sync --window "$win" "$x" "$ty"
+        x=$((x >= tx ? tx - 10 : x + 1))
+    done
+    xdotool mousemove --sync --window "$win" "$tx" "$ty" mouseup 1
+    wait_until 0 "the drag to end" drag_state copied
 }
 
 # start_session_bus: a private session bus for this scenario, as a desktop has one; ended with
