@@ -151,11 +151,12 @@ start_desktop() {
     fi
 }
 
-# make_songs NAME…: short generated MP3 songs in the start folder.
+# make_songs NAME…: generated MP3 songs in the start folder, of about 0.7 s (song_buffers=400
+# before the call makes them about 9 s long).
 make_songs() {
     local song
     for song in "$@"; do
-        gst-launch-1.0 -q audiotestsrc num-buffers=30 ! audioconvert ! lamemp3enc \
+        gst-launch-1.0 -q audiotestsrc num-buffers="${song_buffers:-30}" ! audioconvert ! lamemp3enc \
             ! filesink location="$songs/$song.mp3" >/dev/null
     done
 }
@@ -389,71 +390,45 @@ drag_files_onto() {
     wait_until 0 "the drag to end" drag_state copied
 }
 
-# start_session_bus: a private session bus for this scenario, as a desktop has one; ended with
-# the scenario. Scenarios without it run as on a machine without a session bus.
-start_session_bus() {
-    local address=unix:path=$XDG_RUNTIME_DIR/bus pid
-    pid=$(dbus-daemon --session --address="$address" --fork --print-pid 2>"$work/dbus.log") ||
-        fail "the session bus did not start"
-    e2e_pids+=("$pid")
-    export DBUS_SESSION_BUS_ADDRESS=$address
+# The play-list editor: its title, and places inside its skinned buttons and its list, from its
+# template in dialog units of "MS Sans Serif" 8 pt (6, 13).
+readonly editor_title="The Tavoro Jukebox Play List"
+editor_button() {
+    local dlu
+    case $1 in
+    OK) dlu="148 7" ;;
+    Cancel) dlu="148 209" ;;
+    Up) dlu="10 7" ;;
+    Down) dlu="10 218" ;;
+    Delete) dlu="148 55" ;;
+    Add) dlu="148 88" ;;
+    Load) dlu="148 123" ;;
+    Save) dlu="148 159" ;;
+    *) fail "no editor button $1" ;;
+    esac
+    read -r x y <<<"$dlu"
+    echo "$((x * 6 / 4 + 10)) $((y * 13 / 8 + 8))"
+}
+# editor_list_point DY: a point DY pixels below the top of the editor's list (the first row is
+# at least 14 pixels high, so 8 is inside it).
+editor_list_point() { echo "$((10 * 6 / 4 + 30)) $((26 * 13 / 8 + 2 + $1))"; }
+
+# choose_in_file_dialog TITLE PATH: in the file dialog titled TITLE, types PATH as the file
+# name and presses Enter.
+choose_in_file_dialog() {
+    local dialog
+    dialog=$(wait_window "$1")
+    key "$dialog" ctrl+a
+    xdotool type --delay 5 "$2"
+    xdotool key Return
+    wait_window_gone "$dialog"
 }
 
-# bus_name_owned NAME: the name has an owner on the session bus.
-bus_name_owned() {
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.NameHasOwner "$1" | grep -q true
-}
-wait_bus_name() { wait_until 0 "bus name $1" bus_name_owned "$1"; }
-
-# bus_name_pid NAME: the process id of the name's owner.
-bus_name_pid() {
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" | sed 's/.* \([0-9]*\),.*/\1/'
-}
-
-# The jukebox on the session bus: its own commands and the desktop's media-player interface.
-readonly jukebox_bus=com.quorvel.TavoroJukebox
-readonly mpris_bus=org.mpris.MediaPlayer2.TavoroJukebox
-# jukebox_call METHOD [ARG…]: a method of the jukebox's own interface (SendCommand, PowerOff…).
-jukebox_call() {
-    local method=$1
-    shift
-    gdbus call --session --dest "$jukebox_bus" --object-path /com/quorvel/TavoroJukebox \
-        --method "$jukebox_bus.$method" "$@" >/dev/null || fail "the call $method failed"
-}
-# mpris_call [--dest NAME] METHOD: a method of MPRIS 2 (Raise, Quit, Player.Play…).
-mpris_call() {
-    local dest=$mpris_bus
-    if [ "$1" = --dest ]; then
-        dest=$2
-        shift 2
-    fi
-    gdbus call --session --dest "$dest" --object-path /org/mpris/MediaPlayer2 \
-        --method "org.mpris.MediaPlayer2.$1" >/dev/null || fail "the call $1 failed"
-}
-# player_property NAME: the player's property as gdbus prints it: (<'Playing'>,)
-player_property() {
-    gdbus call --session --dest "$mpris_bus" --object-path /org/mpris/MediaPlayer2 \
-        --method org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2.Player "$1"
-}
-player_property_has() { [[ $(player_property "$1") == *"$2"* ]]; }
-wait_player_property() {
-    wait_until 0 "player property $1 $2" player_property_has "$1" "$2"
-}
-
-# remember_play_list NAME…: the jukebox finds a remembered play list of these songs of the
-# songs folder, so it plays them in this order whatever order the folder lists them in.
-remember_play_list() {
-    local song
-    for song in "$@"; do
-        printf '%s\r\n' "$songs/$song.mp3"
-    done >"$work/list.tvl"
-    preset_setting Save/PlayListFileName "$work/list.tvl"
-}
-
-# make_song NAME BUFFERS: one generated song of BUFFERS buffers of about 23 ms.
-make_song() {
-    gst-launch-1.0 -q audiotestsrc num-buffers="$2" ! audioconvert ! lamemp3enc \
-        ! filesink location="$songs/$1.mp3" >/dev/null
+# tvl_titles FILE: the songs of a play-list file as their names without folder and ".mp3",
+# separated by spaces.
+tvl_titles() {
+    tr -d '\r' <"$1" | while IFS= read -r path; do
+        name=${path##*/}
+        printf '%s ' "${name%.mp3}"
+    done | sed 's/ $//'
 }

@@ -3,6 +3,7 @@
 # with PropertiesChanged, seen by dbus-monitor), Next skips, Stop and PlayPause switch it, Raise
 # brings a minimised window back and Quit closes it like the close box, saving the settings.
 . "$(dirname "$0")/../harness.sh"
+. "$(dirname "$0")/../sessionbus.sh"
 start_desktop
 start_session_bus
 # Alpha is short, so the jukebox moves on by itself; the others last long enough to watch.

@@ -2,6 +2,7 @@
 # takes none of the names the first holds: commands still reach the first; the second is a media
 # player of its own under an instance name.
 . "$(dirname "$0")/../harness.sh"
+. "$(dirname "$0")/../sessionbus.sh"
 start_desktop
 start_session_bus
 make_songs Alpha

@@ -2,6 +2,7 @@
 # without any session bus, it says so and exits with 1; it never opens a window (it runs with
 # no display at all) and never creates settings.
 . "$(dirname "$0")/../harness.sh"
+. "$(dirname "$0")/../sessionbus.sh"
 
 status=0
 env -u DISPLAY "$E2E_APP" --send-command 48 2>"$work/err" || status=$?

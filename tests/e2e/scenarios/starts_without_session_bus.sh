@@ -1,6 +1,7 @@
 # On a machine without a session bus the jukebox starts, plays and closes as always, and says
 # once on its debug output why it is not on the bus.
 . "$(dirname "$0")/../harness.sh"
+. "$(dirname "$0")/../sessionbus.sh"
 start_desktop
 [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "a session bus is set"
 make_songs Alpha Beta

@@ -3,6 +3,7 @@
 # the song goes on under its title; 64 (and ChooseLanguage) open the language picker, whose
 # "Polski" writes language 16 and whose Esc writes nothing; maximize is refused, minimize done.
 . "$(dirname "$0")/../harness.sh"
+. "$(dirname "$0")/../sessionbus.sh"
 start_desktop
 start_session_bus
 make_song Alpha 1500
