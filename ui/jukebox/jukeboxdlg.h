@@ -11,12 +11,12 @@
 #include <vector>
 
 class CAppState;
+class CDancerPicture;
 class CSettingsStore;
 class CSkinButton;
 class CSongList;
 class IPlaybackEngine;
 class ISoundPlayer;
-class QLabel;
 class QUrl;
 
 // The windows the jukebox window opens, supplied by the application so that this window does
@@ -74,7 +74,7 @@ public:
     void OnDropFiles(const std::vector<std::string>& paths);
 
     CSkinButton* Button(int nControl) const;
-    QLabel* Picture() const { return m_picture; }
+    CDancerPicture* Picture() const { return m_picture; }
     bool IsAlwaysOnTop() const { return m_bAlwaysOnTop; }
     bool IsMale() const { return m_bMale; }
     const CDancerAnimation& Dancer() const { return m_dancer; }
@@ -139,7 +139,7 @@ private:
     CSkinButton* m_btnWebLink = nullptr;
     CSkinButton* m_btnPlayList = nullptr;
     CSkinButton* m_btnAbout = nullptr;
-    QLabel* m_picture = nullptr;
+    CDancerPicture* m_picture = nullptr;
 
     QPixmap m_dancerBitmaps[2][CDancerAnimation::kPicturesPerSet];
     QPixmap m_shownPicture;
