@@ -2,6 +2,7 @@
 
 #include "app/resourcelookup.h"
 #include "playback/isoundplayer.h"
+#include "tests/common/workingfolder.h"
 #include "ui/dialogs/weblink.h"
 
 #include <QDir>
@@ -83,8 +84,8 @@ TEST_F(AboutDlgTest, EscAndTheCloseBoxCloseSilently)
 TEST_F(AboutDlgTest, HelpClicksOnceOpensTheReadmeOfTheCurrentFolderAndCloses)
 {
     QTemporaryDir folder;
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const CWorkingFolder inFolder(QFile::encodeName(folder.path()).toStdString());
+    ASSERT_TRUE(inFolder.Entered());
     {
         CAboutDlg dlg(m_sounds, m_opener);
         dlg.open();
@@ -97,7 +98,6 @@ TEST_F(AboutDlgTest, HelpClicksOnceOpensTheReadmeOfTheCurrentFolderAndCloses)
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_FALSE(dlg.isVisible());
     }
-    QDir::setCurrent(previous);
 }
 
 TEST_F(AboutDlgTest, WebLinkOpensTheProductsWebSiteNamedInTheNotice)
