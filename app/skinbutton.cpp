@@ -2,6 +2,7 @@
 
 #include "app/resourcelookup.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -11,7 +12,38 @@ const char* const kFaceLetters[4] = {"U", "D", "F", "X"};
 CSkinButton::CSkinButton(const QString& caption, QWidget* parent) : QAbstractButton(parent)
 {
     setText(caption);
+    setAccessibleName(SpokenName(caption));
     setFocusPolicy(Qt::StrongFocus);
+}
+
+QString CSkinButton::SpokenName(const QString& caption)
+{
+    static const struct
+    {
+        const char* szCaption;
+        const char* szSpoken;
+    } kNames[] = {
+        {"TurnOn", "Turn on"},     {"TurnOff", "Turn off"},
+        {"PlayNext", "Play next"}, {"PlayList", "Play list"},
+        {"About", "About"},        {"WebLink", "Visit the web site"},
+        {"Help", "Help"},          {"OK", "OK"},
+        {"Cancel", "Cancel"},      {"Up", "Move up"},
+        {"Down", "Move down"},     {"Delete", "Delete"},
+        {"Adde", "Add"},           {"Load", "Load"},
+        {"Save", "Save"},
+    };
+    for (const auto& name : kNames) {
+        if (caption.compare(QLatin1String(name.szCaption), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(name.szSpoken);
+    }
+    return caption;
+}
+
+bool CSkinButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTipChange)
+        setAccessibleDescription(toolTip());
+    return QAbstractButton::event(event);
 }
 
 bool CSkinButton::AutoLoad()
@@ -31,6 +63,7 @@ bool CSkinButton::AutoLoad()
 void CSkinButton::Reskin(const QString& caption)
 {
     setText(caption);
+    setAccessibleName(SpokenName(caption));
     AutoLoad();
     update();
 }

@@ -4,7 +4,8 @@
 #include <QPixmap>
 
 // A push button drawn only from pictures named after its caption: caption + "U" (up),
-// "D" (pressed), "F" (focused) and "X" (disabled). The caption itself is never drawn.
+// "D" (pressed), "F" (focused) and "X" (disabled). The caption itself is never drawn. Screen
+// readers get a name in plain words that follows the caption, and the tooltip as description.
 class CSkinButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -40,7 +41,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // What a screen reader says for a caption: the captions name pictures ("Adde"), the
+    // spoken name says what the button does ("Add"). An unknown caption is said as it is.
+    static QString SpokenName(const QString& caption);
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -1,7 +1,9 @@
 #pragma once
 
-// The oldest GStreamer the engine is built for.
-constexpr const char* kMinimumGStreamerVersion = "1.16";
+// The oldest GStreamer the program runs on: the newest function it calls,
+// gst_buffer_new_memdup, first appeared in 1.20. On an older runtime the dynamic linker would
+// refuse the program before the gate's dialog could show.
+constexpr const char* kMinimumGStreamerVersion = "1.20";
 
 // True when the playback runtime cannot carry the jukebox: GStreamer does not initialise, is
 // older than kMinimumGStreamerVersion, or lacks an element the engine or the sound player

@@ -11,8 +11,9 @@ packages=(
     # run: playbin, wavparse, audioconvert; mpg123 decoder, lame encoder; the sound server sink
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-tools
     fonts-comic-neue fonts-droid-fallback  # Comic Sans MS stand-in; CJK glyphs for the picker
-    # run on a desktop: the opener behind Help and the web link
-    xdg-utils
+    # run on a desktop: the opener behind Help and the web link, and the file-type guess it
+    # needs to open the readme
+    xdg-utils file
     # end-to-end runs of the real program: X server, window manager, driving and watching the
     # windows (xdotool, wmctrl, xprop/xwininfo, xwd), and the private sound server the tests use
     xvfb xauth openbox xdotool wmctrl x11-utils x11-apps pulseaudio pulseaudio-utils

@@ -3,6 +3,7 @@
 #include "app/resourcelookup.h"
 #include "app/skinbutton.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -218,6 +219,52 @@ TEST_F(SkinnedWindow, SkinnedButtonClicksOnReleaseInsideOnly)
     EXPECT_EQ(clicked.count(), 0);
     QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(60, 20));
     EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(SkinButtonAccessibility, ScreenReadersHearPlainWordsAndTheTooltip)
+{
+    const struct
+    {
+        const char* szCaption;
+        const char* szSpoken;
+    } cases[] = {
+        {"TurnOn", "Turn on"},     {"TurnOff", "Turn off"},
+        {"PlayNext", "Play next"}, {"PlayList", "Play list"},
+        {"About", "About"},        {"WebLink", "Visit the web site"},
+        {"Help", "Help"},          {"OK", "OK"},
+        {"Cancel", "Cancel"},      {"Up", "Move up"},
+        {"Down", "Move down"},     {"Delete", "Delete"},
+        {"Adde", "Add"},           {"Load", "Load"},
+        {"Save", "Save"},          {"Unheard", "Unheard"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCaption);
+        QWidget window;
+        auto* button = new CSkinButton(QString::fromLatin1(c.szCaption), &window);
+        button->AutoLoad();
+        button->setToolTip(QStringLiteral("What it does"));
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromLatin1(c.szSpoken));
+        EXPECT_EQ(spoken->text(QAccessible::Description), "What it does");
+        EXPECT_EQ(spoken->role(), QAccessible::Button);
+        // The caption still names the pictures.
+        EXPECT_EQ(button->Caption(), QString::fromLatin1(c.szCaption));
+    }
+}
+
+TEST(SkinButtonAccessibility, TheNameFollowsAReskin)
+{
+    QWidget window;
+    auto* power = new CSkinButton(QStringLiteral("TurnOn"), &window);
+    power->setToolTip(QStringLiteral("Start and Stop playing a song"));
+    power->Reskin(QStringLiteral("TurnOff"));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(power);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Turn off");
+    EXPECT_EQ(spoken->text(QAccessible::Description), "Start and Stop playing a song");
+    power->Reskin(QStringLiteral("TurnOn"));
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Turn on");
 }
 
 } // namespace

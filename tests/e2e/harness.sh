@@ -26,6 +26,7 @@
 set -euo pipefail
 
 : "${E2E_APP:?E2E_APP must name the jukebox binary}"
+E2E_APP=$(realpath "$E2E_APP")
 E2E_TIMEOUT=${E2E_TIMEOUT:-40}
 e2e_scenario=$(basename "$0" .sh)
 e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -45,6 +46,43 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$songs"
 chmod 700 "$XDG_RUNTIME_DIR"
 # The jukebox's settings file: organisation Quorvel, application the executable's base name.
 conf=$XDG_CONFIG_HOME/Quorvel/$(basename "$E2E_APP").conf
+
+# The desktop's opener (xdg-open, as Help, the web link and "Get Media Player" use it) finds a
+# recorder instead of a browser or an editor: every file or address opened is appended to
+# $opened, one a line.
+opened=$work/opened
+mkdir -p "$work/bin" "$XDG_DATA_HOME/applications"
+cat >"$work/bin/record-open" <<RECORDER
+#!/bin/sh
+printf '%s\n' "\$1" >>"$opened"
+RECORDER
+chmod +x "$work/bin/record-open"
+cat >"$XDG_DATA_HOME/applications/tavoro-e2e-recorder.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=Opener recorder
+Exec=$work/bin/record-open %u
+MimeType=text/plain;x-scheme-handler/http;x-scheme-handler/https;
+DESKTOP
+cat >"$XDG_CONFIG_HOME/mimeapps.list" <<MIMEAPPS
+[Default Applications]
+text/plain=tavoro-e2e-recorder.desktop
+x-scheme-handler/http=tavoro-e2e-recorder.desktop
+x-scheme-handler/https=tavoro-e2e-recorder.desktop
+MIMEAPPS
+
+# wait_opened TEXT: waits until the opener was asked for TEXT (a path or an address).
+was_opened() { [ -f "$opened" ] && grep -qxF "$1" "$opened"; }
+wait_opened() { wait_until 0 "'$1' to be opened" was_opened "$1"; }
+# nothing_opened: nothing was asked of the opener. An opener is started detached, so a marker
+# opened afterwards is waited for first: the program's own requests came before it.
+nothing_opened() {
+    local marker=https://marker.invalid/$RANDOM
+    xdg-open "$marker" >/dev/null 2>&1 &
+    wait_opened "$marker"
+    [ "$(cat "$opened")" = "$marker" ] || fail "opened: $(grep -vxF "$marker" "$opened")"
+    rm -f "$opened"
+}
 
 e2e_pids=()   # helpers to end at the end: window manager, drag sources, sound server…
 xvfb_pid=

@@ -61,6 +61,39 @@ TEST(VersionTextTest, ComparisonIsNumericAndSymmetric)
     }
 }
 
+// Runs the gate in a process of its own on this machine's GStreamer, which reports `version`.
+int GateExitCodeFor(const char* version)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", TAVORO_FAKE_GST_VERSION_LIB);
+    env.insert("TAVORO_FAKE_GST_VERSION", version);
+    env.insert("TAVORO_AUDIO_SINK", "fakesink sync=true");
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(TAVORO_RUNTIMEGATE_PROBE, {});
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return probe.exitCode();
+}
+
+TEST(RuntimeGateTest, TheOldestGStreamerLetThroughIsTheOneTheProgramRunsOn)
+{
+    // The program calls gst_buffer_new_memdup, new in 1.20: on anything older the dynamic
+    // linker would refuse it before the gate's dialog could show.
+    const struct
+    {
+        const char* szVersion;
+        bool bMissing;
+    } cases[] = {
+        {"1.16.3", true},  {"1.18.6", true},  {"1.19.90", true}, {"1.20.0", false},
+        {"1.20.7", false}, {"1.22.0", false}, {"2.0.0", false},  {"0.10.36", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szVersion);
+        EXPECT_EQ(GateExitCodeFor(c.szVersion), c.bMissing ? 1 : 0);
+    }
+}
+
 TEST(RuntimeGateTest, ThisMachinesRuntimeCarriesTheJukebox)
 {
     EXPECT_FALSE(IsPlaybackRuntimeMissing());

@@ -7,7 +7,9 @@
 #include "ui/dialogs/abouttexts.h"
 #include "ui/dialogs/dialogfont.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 
 #include <utility>
@@ -76,7 +78,25 @@ CAboutDlg::CAboutDlg(ISoundPlayer& soundPlayer, UrlOpener openUrl, QWidget* pare
 
 QUrl CAboutDlg::HelpFileUrl()
 {
-    return QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("readme.txt")));
+    return QUrl::fromLocalFile(
+        FindHelpFile(QDir::currentPath(), QCoreApplication::applicationDirPath()));
+}
+
+QString CAboutDlg::FindHelpFile(const QString& startFolder, const QString& programFolder)
+{
+    const QString name = QStringLiteral("readme.txt");
+    const QString inStartFolder = QDir(startFolder).absoluteFilePath(name);
+    // The start folder is usually the user's folder of songs; the program's own readme lies
+    // beside the executable in a build, and in the documentation folder once installed.
+    for (const QString& candidate :
+         {inStartFolder, QDir(programFolder).absoluteFilePath(name),
+          QDir(programFolder)
+              .absoluteFilePath(QStringLiteral("../share/doc/tavoro-jukebox/") + name)}) {
+        if (QFileInfo(candidate).isFile())
+            return QDir::cleanPath(candidate);
+    }
+    // None exists: ask for the start folder's, which the opener quietly fails to open.
+    return inStartFolder;
 }
 
 void CAboutDlg::keyPressEvent(QKeyEvent* event)

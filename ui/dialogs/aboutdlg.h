@@ -10,7 +10,8 @@ class ISoundPlayer;
 
 // The About box: product name and version, credits, notice, contact line and three pictures,
 // with skinned "Help" and "OK" buttons. OK (or Enter) clicks and closes; Help clicks, opens
-// "readme.txt" of the current folder and closes; Esc and the close box close it silently.
+// "readme.txt" (of the current folder when there is one) and closes; Esc and the close box close it
+// silently.
 class CAboutDlg final : public QDialog
 {
     Q_OBJECT
@@ -23,8 +24,13 @@ public:
     CSkinButton& OkButton() { return m_btnOK; }
     CSkinButton& HelpButton() { return m_btnHelp; }
 
-    // The help file: "readme.txt" in the process's current folder at the moment of asking.
+    // The help file: "readme.txt" in the process's current folder at the moment of asking, else
+    // the program's own (FindHelpFile beside the running executable).
     static QUrl HelpFileUrl();
+    // The first "readme.txt" that is a file: in startFolder, in programFolder, in the
+    // documentation folder of an install (programFolder/../share/doc/tavoro-jukebox); the one in
+    // startFolder when there is none.
+    static QString FindHelpFile(const QString& startFolder, const QString& programFolder);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

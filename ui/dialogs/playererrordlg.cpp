@@ -3,6 +3,7 @@
 #include "app/dialogunits.h"
 
 #include <QDesktopServices>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 
@@ -17,6 +18,14 @@ CPlayerErrorDlg::CPlayerErrorDlg(UrlOpener opener, QWidget* parent)
         m_fnOpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
     setWindowTitle(QStringLiteral("Error:"));
+    // The template's 8-point font: the fixed geometry is laid out for it, and the desktop's
+    // larger font would cut off the texts.
+    QFont templateFont;
+    templateFont.setFamilies({QStringLiteral("MS Sans Serif"),
+                              QStringLiteral("Microsoft Sans Serif"),
+                              templateFont.defaultFamily()});
+    templateFont.setPointSize(8);
+    setFont(templateFont);
     setFixedSize(DluRect(kMsSansSerif8, 0, 0, 186, 52).size());
 
     m_btnOK = new QPushButton(QStringLiteral("Get Media Player"), this);
@@ -25,7 +34,6 @@ CPlayerErrorDlg::CPlayerErrorDlg(UrlOpener opener, QWidget* parent)
 
     m_btnCancel = new QPushButton(QStringLiteral("Exit"), this);
     m_btnCancel->setGeometry(DluRect(kMsSansSerif8, 7, 31, 50, 14));
-    m_btnCancel->setAutoDefault(false);
 
     m_lblMessage = new QLabel(
         QStringLiteral(

@@ -6,6 +6,8 @@
 #include "ui/dialogs/weblink.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -97,6 +99,47 @@ TEST_F(AboutDlgTest, HelpClicksOnceOpensTheReadmeOfTheCurrentFolderAndCloses)
         EXPECT_TRUE(m_opened[0].isLocalFile());
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_FALSE(dlg.isVisible());
+    }
+}
+
+TEST_F(AboutDlgTest, TheStartFoldersReadmeWinsThenTheProgramsOwn)
+{
+    const struct
+    {
+        const char* szCase;
+        std::vector<const char*> files; // readme files that exist, under the temporary root
+        const char* szFound;
+    } cases[] = {
+        {"start folder first", {"songs/readme.txt", "bin/readme.txt"}, "songs/readme.txt"},
+        {"beside the program",
+         {"bin/readme.txt", "share/doc/tavoro-jukebox/readme.txt"},
+         "bin/readme.txt"},
+        {"installed documentation",
+         {"share/doc/tavoro-jukebox/readme.txt"},
+         "share/doc/tavoro-jukebox/readme.txt"},
+        {"a folder named readme.txt is no file",
+         {"songs/readme.txt/", "bin/readme.txt"},
+         "bin/readme.txt"},
+        {"none: the start folder's, which does not open", {}, "songs/readme.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        dir.mkpath("songs");
+        dir.mkpath("bin");
+        for (const char* file : c.files) {
+            const QString path = dir.filePath(file);
+            if (path.endsWith('/')) {
+                dir.mkpath(path);
+            } else {
+                dir.mkpath(QFileInfo(path).path());
+                QFile readme(path);
+                ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+            }
+        }
+        EXPECT_EQ(CAboutDlg::FindHelpFile(dir.filePath("songs"), dir.filePath("bin")),
+                  dir.filePath(c.szFound));
     }
 }
 

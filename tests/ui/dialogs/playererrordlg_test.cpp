@@ -1,6 +1,7 @@
 #include "ui/dialogs/playererrordlg.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +19,13 @@ QPushButton* ButtonByText(const QDialog& dialog, const QString& text)
             return button;
     }
     return nullptr;
+}
+
+// Focus reaches a button only in the active window.
+void FocusButton(QDialog& dialog, const QString& text)
+{
+    QApplication::setActiveWindow(&dialog);
+    ButtonByText(dialog, text)->setFocus();
 }
 
 void PressKey(QDialog& dialog, int key)
@@ -67,6 +75,19 @@ TEST(PlayerErrorDlgTest, OnlyGetMediaPlayerOpensTheInstallPage)
         {"Enter", [](CPlayerErrorDlg& d) { PressKey(d, Qt::Key_Return); }, true, QDialog::Accepted},
         {"Exit", [](CPlayerErrorDlg& d) { ButtonByText(d, "Exit")->click(); }, false,
          QDialog::Rejected},
+        {"Enter on the focused Exit",
+         [](CPlayerErrorDlg& d) {
+             FocusButton(d, "Exit");
+             PressKey(d, Qt::Key_Return);
+         },
+         false, QDialog::Rejected},
+        {"Enter back on Get Media Player",
+         [](CPlayerErrorDlg& d) {
+             FocusButton(d, "Exit");
+             FocusButton(d, "Get Media Player");
+             PressKey(d, Qt::Key_Return);
+         },
+         true, QDialog::Accepted},
         {"Esc", [](CPlayerErrorDlg& d) { PressKey(d, Qt::Key_Escape); }, false, QDialog::Rejected},
         {"close box", [](CPlayerErrorDlg& d) { d.close(); }, false, QDialog::Rejected},
     };
@@ -86,6 +107,35 @@ TEST(PlayerErrorDlgTest, OnlyGetMediaPlayerOpensTheInstallPage)
             EXPECT_TRUE(opened.empty());
         }
     }
+}
+
+TEST(PlayerErrorDlgTest, EveryTextFitsAtTheDesktopsFontSizes)
+{
+    const QFont desktopFont = QApplication::font();
+    for (int nPoints = 9; nPoints <= 12; ++nPoints) {
+        SCOPED_TRACE(nPoints);
+        QFont font = desktopFont;
+        font.setPointSize(nPoints);
+        QApplication::setFont(font);
+        CPlayerErrorDlg dialog([](const QUrl&) {});
+        EXPECT_EQ(dialog.font().pointSize(), 8);
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            const QFontMetrics metrics(button->font());
+            // A push button's frame and padding take a few pixels on each side.
+            EXPECT_LE(metrics.horizontalAdvance(button->text()) + 8, button->width())
+                << button->text().toStdString();
+            EXPECT_LE(metrics.height() + 4, button->height()) << button->text().toStdString();
+        }
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            const QRect needed =
+                QFontMetrics(label->font())
+                    .boundingRect(label->contentsRect(), Qt::AlignHCenter | Qt::TextWordWrap,
+                                  label->text());
+            EXPECT_LE(needed.height(), label->contentsRect().height());
+            EXPECT_LE(needed.width(), label->contentsRect().width());
+        }
+    }
+    QApplication::setFont(desktopFont);
 }
 
 TEST(PlayerErrorDlgTest, TheInstallPageIsAnHttpsPageAboutGStreamer)
