@@ -1,8 +1,11 @@
 #include "library/folderscan.h"
 
+#include "library/naturalorder.h"
 #include "library/songpaths.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 bool HasMp3Extension(const std::string& name)
@@ -20,10 +23,15 @@ void ScanFolderForSongs(const std::string& folder, CSongList& list)
     if (ec)
         return;
     // An unreadable folder, or one that vanishes while it is read, simply yields fewer songs.
+    std::vector<std::string> names;
     fs::directory_iterator it(base, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        std::string name = it->path().filename().string();
         if (HasMp3Extension(name))
-            list.AppendSong(name, (base / name).string());
+            names.push_back(std::move(name));
     }
+    // The file system's own order is arbitrary (hash order on ext4): play in name order.
+    std::sort(names.begin(), names.end(), NaturallyBefore);
+    for (const std::string& name : names)
+        list.AppendSong(name, (base / name).string());
 }

@@ -2,36 +2,42 @@
 
 #include "library/songpaths.h"
 
+#include "library/filereplace.h"
+
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 constexpr char kEndOfData = 26; // Ctrl-Z
 
-// Reads the whole file. False when it cannot be opened or read (a folder, no permission).
+// Reads the whole file. False when it is not a regular file (a folder, a device that never
+// ends, a pipe that would block), is larger than kMaxPlayListBytes, or cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) ||
+        std::filesystem::file_size(path, ec) > kMaxPlayListBytes || ec)
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
     std::string data;
     char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         data.append(buffer, static_cast<std::size_t>(in.gcount()));
+        // Checked while reading too: the file may grow after it was looked at.
+        if (data.size() > kMaxPlayListBytes)
+            return false;
+    }
     if (in.bad())
         return false;
     bytes = std::move(data);
     return true;
 }
 
-// A name beside the target that no other save is using at the same time.
-std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target)
+bool IsStorable(const std::string& path)
 {
-    static std::mt19937_64 generator{std::random_device{}()};
-    std::filesystem::path name = target;
-    name += ".tmp" + std::to_string(generator() % 1000000000ULL);
-    return name;
+    return path.find_first_of(std::string("\n") + kEndOfData) == std::string::npos;
 }
 
 void AppendSongsFromLines(const std::vector<std::string>& lines, CSongList& list)
@@ -41,10 +47,15 @@ void AppendSongsFromLines(const std::vector<std::string>& lines, CSongList& list
 }
 } // namespace
 
-std::string EncodePlayList(const CSongList& list)
+std::string EncodePlayList(const CSongList& list, std::vector<std::string>* unstorable)
 {
     std::string bytes;
-    auto writeLine = [&bytes](const std::string& path) {
+    auto writeLine = [&](const std::string& path) {
+        if (!IsStorable(path)) {
+            if (unstorable)
+                unstorable->push_back(path);
+            return;
+        }
         bytes += path;
         bytes += "\r\n";
     };
@@ -97,30 +108,8 @@ bool ReplaceSongListFromFile(const std::string& path, CSongList& list)
     return true;
 }
 
-bool WritePlayListFile(const std::string& path, const CSongList& list)
+bool WritePlayListFile(const std::string& path, const CSongList& list,
+                       std::vector<std::string>* unstorable)
 {
-    namespace fs = std::filesystem;
-    const std::string bytes = EncodePlayList(list);
-    const fs::path target(path);
-    const fs::path temporary = TemporaryNameBeside(target);
-    std::error_code ec;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.close();
-        }
-        if (!out) {
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    // The rename replaces the old file in one step: a reader sees either the old list or the
-    // new one, never a half-written file.
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return ReplaceFileContents(path, EncodePlayList(list, unstorable));
 }

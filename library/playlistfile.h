@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,14 +9,23 @@
 // The ".tvl" format: one path per line in play order, each line ended by CR LF.
 // Reading accepts CR LF and a lone LF, stops at a Ctrl-Z byte, and keeps a last line that has
 // no newline. Bytes are kept as they are.
-std::string EncodePlayList(const CSongList& list);
+// A path holding a line break or a Ctrl-Z cannot be stored: it would read back as other songs
+// or end the list early. Such songs are left out and, when asked, their paths are listed in
+// `unstorable`; the bytes then read back as exactly the other songs.
+std::string EncodePlayList(const CSongList& list, std::vector<std::string>* unstorable = nullptr);
 std::vector<std::string> DecodePlayList(const std::string& bytes);
 
+// The largest play-list file read: far beyond any real list, small enough to be held in memory.
+inline constexpr std::uintmax_t kMaxPlayListBytes = 256u * 1024 * 1024;
+
 // Reads the file and appends its songs (titles derived from the paths). Returns false, and
-// leaves the list untouched, when the file cannot be read.
+// leaves the list untouched, when the file cannot be read: it is missing, is not a regular file
+// (or a link to one), or is larger than kMaxPlayListBytes.
 bool ReadPlayListFile(const std::string& path, CSongList& list);
 // Reads the file first; only when it could be read is the list cleared and refilled from it.
 bool ReplaceSongListFromFile(const std::string& path, CSongList& list);
-// Writes the list atomically (a temporary file beside the target, then a rename).
-// Returns false when the file could not be written; an existing file is then left whole.
-bool WritePlayListFile(const std::string& path, const CSongList& list);
+// Writes the list with ReplaceFileContents: links, permissions and owner are kept and a crash
+// leaves the old list or the new one. Songs the format cannot hold are left out and listed in
+// `unstorable`. Returns false when the file could not be written; it then holds its old list.
+bool WritePlayListFile(const std::string& path, const CSongList& list,
+                       std::vector<std::string>* unstorable = nullptr);

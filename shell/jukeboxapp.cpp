@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -30,6 +31,11 @@ CJukeboxApp::CJukeboxApp()
 CJukeboxApp::CJukeboxApp(SoundPlayerFactory makeSoundPlayer)
     : m_fnMakeSoundPlayer(std::move(makeSoundPlayer))
 {
+#ifdef SIGXFSZ
+    // A write past the file-size limit (RLIMIT_FSIZE) then fails like any other failed write:
+    // a save keeps the old file and says so, instead of the signal ending the jukebox.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 CJukeboxApp::~CJukeboxApp() = default;

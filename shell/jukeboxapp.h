@@ -16,6 +16,7 @@ public:
     // Makes the interface-sound player once the playback runtime is known to work.
     using SoundPlayerFactory = std::function<std::unique_ptr<ISoundPlayer>()>;
 
+    // Also prepares the process: writes past a file-size limit fail instead of ending it.
     CJukeboxApp();
     explicit CJukeboxApp(SoundPlayerFactory makeSoundPlayer);
     ~CJukeboxApp();

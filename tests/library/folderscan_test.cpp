@@ -31,6 +31,34 @@ TEST(FolderScan, TakesMp3FilesAndFoldersInAnyCaseWithAbsolutePaths)
     EXPECT_EQ(titles, (std::vector<std::string>{"a.mp3", "b.MP3", "c.mp3"}));
 }
 
+// Whatever order the file system keeps, the songs play in the order a file manager shows them.
+TEST(FolderScan, SongsPlayInNameOrder)
+{
+    const std::vector<std::string> inNameOrder = {
+        "01 Intro.mp3", "A.mp3",        "b.mp3",        "c.MP3",         "Track 1.mp3",
+        "track 2.mp3",  "Track 3.mp3",  "track 4.mp3",  "Track 5.mp3",   "Track 9.mp3",
+        "Track 10.mp3", "track 11.mp3", "Track 20.mp3", "Track 100.mp3",
+    };
+    CTempFolder folder;
+    // Made in an order of their own, one of them a folder.
+    for (std::size_t i = 0; i < inNameOrder.size(); ++i) {
+        const std::string& name = inNameOrder[(i * 5 + 3) % inNameOrder.size()];
+        if (name == "c.MP3")
+            std::filesystem::create_directory(folder.Path() / name);
+        else
+            WriteBytes(folder.File(name), "x");
+    }
+    WriteBytes(folder.File("Track 6.txt"), "x");
+
+    CSongList list;
+    ScanFolderForSongs(folder.Path().string(), list);
+
+    std::vector<std::string> titles;
+    for (const CSongEntry& e : list.SongsInPlayOrder())
+        titles.push_back(e.title);
+    EXPECT_EQ(titles, inNameOrder);
+}
+
 TEST(FolderScan, RelativeFolderGivesAbsolutePaths)
 {
     CTempFolder folder;

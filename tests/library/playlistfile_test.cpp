@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 using Lines = std::vector<std::string>;
 
@@ -97,7 +99,19 @@ TEST(PlayListFile, ReadAppendsSongsWithTitlesFromThePaths)
 TEST(PlayListFile, UnreadableFileLeavesTheListAlone)
 {
     CTempFolder folder;
-    for (const std::string& path : {folder.File("missing.tvl"), folder.Path().string()}) {
+    // Not regular files, or too large to be a play list: none is opened for reading, so a
+    // device that never ends does not fill the memory and a pipe does not block.
+    ASSERT_EQ(mkfifo(folder.File("pipe.tvl").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.Path() / "zero.tvl");
+    std::filesystem::create_symlink("missing.tvl", folder.Path() / "dangling.tvl");
+    {
+        std::ofstream(folder.File("huge.tvl")) << "/a.mp3\r\n";
+        std::filesystem::resize_file(folder.File("huge.tvl"), kMaxPlayListBytes + 1);
+    }
+    for (const std::string& path :
+         {folder.File("missing.tvl"), folder.Path().string(), std::string("/dev/zero"),
+          folder.File("zero.tvl"), folder.File("pipe.tvl"), folder.File("dangling.tvl"),
+          folder.File("huge.tvl")}) {
         CSongList list;
         list.AppendSong("keep.mp3", "/keep.mp3");
         EXPECT_FALSE(ReadPlayListFile(path, list)) << path;
@@ -158,4 +172,54 @@ TEST(PlayListFile, EmptyListSavesAZeroByteFile)
     CSongList loaded;
     ASSERT_TRUE(ReadPlayListFile(file, loaded));
     EXPECT_EQ(loaded.SongCount(), 0);
+}
+
+TEST(PlayListFile, ALinkToAPlayListReadsTheList)
+{
+    CTempFolder folder;
+    WriteBytes(folder.File("real.tvl"), "/a.mp3\r\n");
+    std::filesystem::create_symlink("real.tvl", folder.Path() / "link.tvl");
+    CSongList list;
+    ASSERT_TRUE(ReadPlayListFile(folder.File("link.tvl"), list));
+    EXPECT_EQ(list.SongCount(), 1);
+}
+
+// A path may hold any byte but NUL on Linux. The two the format cannot hold are left out and
+// named; everything else reads back exactly, in order.
+TEST(PlayListFile, SaveWritesOnlyWhatReadsBackTheSame)
+{
+    const std::vector<std::string> paths = {
+        "/m/first.mp3",
+        "/m/line\nbreak.mp3",
+        "/m/after.mp3",
+        "/m/ctrl\x1Az.mp3",
+        "/m/return\r.mp3",
+        "/m/ends in return\r",
+        "",
+        "/m/tab\t.mp3",
+        "/m/\xFF\xFEnot utf8.mp3",
+        "/m/last.mp3\n",
+        "/m/very last.mp3",
+    };
+    CSongList saved;
+    for (const std::string& path : paths)
+        saved.AppendSong("t", path);
+    CTempFolder folder;
+    const std::string file = folder.File("list.tvl");
+    std::vector<std::string> unstorable;
+    ASSERT_TRUE(WritePlayListFile(file, saved, &unstorable));
+
+    CSongList loaded;
+    ASSERT_TRUE(ReadPlayListFile(file, loaded));
+    std::vector<std::string> expected;
+    for (const std::string& path : paths) {
+        if (path.find_first_of("\n\x1A") == std::string::npos)
+            expected.push_back(path);
+    }
+    std::vector<std::string> read;
+    for (const CSongEntry& e : loaded.SongsInPlayOrder())
+        read.push_back(e.path);
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(unstorable, (std::vector<std::string>{"/m/line\nbreak.mp3", "/m/ctrl\x1Az.mp3",
+                                                    "/m/last.mp3\n"}));
 }

@@ -1,4 +1,5 @@
 #include "app/dialogcolours.h"
+#include "library/playlistfile.h"
 #include "library/songlist.h"
 #include "shell/jukeboxapp.h"
 #include "tests/common/workingfolder.h"
@@ -17,6 +18,10 @@
 
 #include <functional>
 #include <optional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +110,29 @@ TEST_F(StartupTest, StartSoundRunsUnderTheSplashAndStopsWhenItCloses)
     EXPECT_EQ(sounds->m_played.back(), "(stop)");
     EXPECT_EQ(app.m_szStartDir, QDir::current().absolutePath().toStdString());
     EXPECT_TRUE(QFile::exists(SettingsFile())) << SettingsFile().toStdString();
+}
+
+// Under a file-size limit a save that would pass it fails and is reported like any failed save;
+// the limit's signal does not end the jukebox. Run in a child, so the limit stays there.
+TEST(StartupProcess, AFileSizeLimitFailsTheSaveInsteadOfEndingTheJukebox)
+{
+    QTemporaryDir folder;
+    const std::string target = QFile::encodeName(folder.filePath("list.tvl")).toStdString();
+    const pid_t child = fork();
+    if (child == 0) {
+        CJukeboxApp app([] { return std::unique_ptr<ISoundPlayer>(); });
+        const rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        CSongList list;
+        for (int i = 0; i < 1000; ++i)
+            list.AppendSong("song.mp3", "/music/" + std::string(100, 'x') + std::to_string(i));
+        _exit(WritePlayListFile(target, list) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the save failed and said so";
 }
 
 } // namespace

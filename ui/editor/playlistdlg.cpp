@@ -46,6 +46,26 @@ void KeepSystemColours(QWidget* widget)
     }
     widget->setPalette(palette);
 }
+constexpr std::size_t kMaxNamesShown = 10;
+
+// Names are shown as they are, never read as markup: "<b>" in a file name stays "<b>".
+void ShowPlainWarning(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Save Play List"), text, QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+// A path with its line breaks and Ctrl-Z made visible, so each song takes one line.
+QString VisibleName(const std::string& path)
+{
+    QString name = PathToText(path);
+    name.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    name.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    name.replace(QChar(26), QStringLiteral("^Z"));
+    return name;
+}
 } // namespace
 
 int CurrentSongAfterRemoval(int nCurrentSong, int nRemovedIndex, bool bPowerOn)
@@ -53,8 +73,9 @@ int CurrentSongAfterRemoval(int nCurrentSong, int nRemovedIndex, bool bPowerOn)
     if (nRemovedIndex < nCurrentSong)
         return nCurrentSong - 1;
     // The song that plays was deleted: step back one so that the next advance goes to the song
-    // that has moved into its place.
-    if (nRemovedIndex == nCurrentSong && bPowerOn && nCurrentSong > 0)
+    // that has moved into its place. For the first song that is -1, which the next advance
+    // turns into 0 and PlayCurrentSong reads as 0.
+    if (nRemovedIndex == nCurrentSong && bPowerOn)
         return nCurrentSong - 1;
     return nCurrentSong;
 }
@@ -285,11 +306,25 @@ void CPlayListDlg::OnSavePlayList()
     if (chosen.isEmpty())
         return;
     // The file gets the committed order: moves not yet confirmed by OK are not in it.
-    if (!WritePlayListFile(TextToPath(chosen), m_songs)) {
-        QMessageBox::warning(this, QStringLiteral("Save Play List"),
-                             QStringLiteral("The play list could not be saved to \"%1\".\n"
-                                            "The file was not changed.")
-                                 .arg(QDir::toNativeSeparators(chosen)));
+    std::vector<std::string> unstorable;
+    const QString shownName = QDir::toNativeSeparators(chosen);
+    if (!WritePlayListFile(TextToPath(chosen), m_songs, &unstorable)) {
+        ShowPlainWarning(this, QStringLiteral("The play list could not be saved to \"%1\".\n"
+                                              "The file was not changed.")
+                                   .arg(shownName));
+        return;
+    }
+    if (!unstorable.empty()) {
+        QString text = QStringLiteral("The play list was saved to \"%1\" without these songs: "
+                                      "their names hold a line break or a Ctrl-Z, which a play "
+                                      "list cannot store.\n")
+                           .arg(shownName);
+        const std::size_t nShown = std::min<std::size_t>(unstorable.size(), kMaxNamesShown);
+        for (std::size_t i = 0; i < nShown; ++i)
+            text += QStringLiteral("\n") + VisibleName(unstorable[i]);
+        if (unstorable.size() > nShown)
+            text += QStringLiteral("\n(and %1 more)").arg(unstorable.size() - nShown);
+        ShowPlainWarning(this, text);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 using Strings = std::vector<std::string>;
@@ -20,12 +21,14 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 m_texts.push_back(box->text());
+                m_formats.push_back(box->textFormat());
                 box->done(QMessageBox::Ok);
             }
         });
         m_timer.start();
     }
     QStringList m_texts;
+    std::vector<Qt::TextFormat> m_formats;
 
 private:
     QTimer m_timer;
@@ -222,4 +225,68 @@ TEST_F(CEditorTest, SaveFailureIsReportedAndSuccessIsQuiet)
     EXPECT_TRUE(watcher.m_texts[0].contains("could not be saved"));
     EXPECT_TRUE(watcher.m_texts[0].contains(m_saveAnswer));
     EXPECT_TRUE(dlg->isVisible()) << "the editor stays open";
+}
+
+// A name is shown as the user typed it, never read as markup.
+TEST_F(CEditorTest, SaveWarningShowsTheNameAsPlainText)
+{
+    AddSongs({"/m/a.mp3"});
+    auto dlg = OpenEditor();
+    CMessageBoxWatcher watcher;
+    m_saveAnswer = m_folder.filePath("no-such-folder/<h1>BIG<u>x.tvl");
+    dlg->Button(CPlayListDlg::kSave)->click();
+    ASSERT_EQ(watcher.m_texts.size(), 1);
+    EXPECT_TRUE(watcher.m_texts[0].contains("<h1>BIG<u>x.tvl"));
+    EXPECT_EQ(watcher.m_formats[0], Qt::PlainText);
+}
+
+// Songs whose names a play-list file cannot hold are left out of it, and the user is told
+// which; the others are saved and read back as they were.
+TEST_F(CEditorTest, SaveNamesTheSongsItCouldNotStore)
+{
+    AddSongs({"/m/a.mp3", "/m/line\nbreak.mp3", "/m/b.mp3", "/m/ctrl\x1Az.mp3"});
+    auto dlg = OpenEditor();
+    CMessageBoxWatcher watcher;
+    m_saveAnswer = m_folder.filePath("<b>saved<u>.tvl");
+    dlg->Button(CPlayListDlg::kSave)->click();
+
+    QFile saved(m_saveAnswer);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toStdString(), "/m/a.mp3\r\n/m/b.mp3\r\n");
+    ASSERT_EQ(watcher.m_texts.size(), 1);
+    const QString text = watcher.m_texts[0];
+    EXPECT_EQ(watcher.m_formats[0], Qt::PlainText);
+    EXPECT_TRUE(text.contains("<b>saved<u>.tvl")) << text.toStdString();
+    EXPECT_TRUE(text.contains("/m/line\\nbreak.mp3")) << text.toStdString();
+    EXPECT_TRUE(text.contains("/m/ctrl^Zz.mp3")) << text.toStdString();
+    EXPECT_FALSE(text.contains("/m/b.mp3")) << text.toStdString();
+}
+
+// Files dropped on the list of songs, where a person aims, reach the song list: the drop goes
+// the way the window system delivers it, to the window, which finds the widget under the
+// pointer that takes drops.
+TEST_F(CEditorTest, FilesDroppedOnTheListAreAdded)
+{
+    AddSongs({"/m/a.mp3"});
+    auto dlg = OpenEditor();
+    QWindow* window = dlg->windowHandle();
+    ASSERT_NE(window, nullptr);
+    CDragListBox* list = dlg->List();
+    const QPoint overList = list->viewport()->mapTo(dlg.get(), list->viewport()->rect().center());
+    ASSERT_EQ(dlg->childAt(overList), list->viewport()) << "the point lies on the list";
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/new/Tune.mp3"), QUrl::fromLocalFile("/new/Song.mp3")});
+    QDragEnterEvent enter(overList, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    ASSERT_TRUE(enter.isAccepted()) << "the list welcomes a drop of files";
+    QDragMoveEvent move(overList, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    QDropEvent drop(QPointF(overList), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+
+    EXPECT_EQ(RowTexts(*dlg), (Strings{"a.mp3", "Tune.mp3", "Song.mp3"}));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"a.mp3", "/m/a.mp3"}, {"Tune.mp3", "/new/Tune.mp3"}, {"Song.mp3", "/new/Song.mp3"}};
+    EXPECT_EQ(TitlesAndPaths(m_songs), expected);
 }

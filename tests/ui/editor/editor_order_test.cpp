@@ -191,6 +191,74 @@ TEST_F(CEditorTest, DeletingThePlayingSongKeepsItPlayingAndTheNextOneFollows)
     EXPECT_EQ(m_engine.m_started.back(), "/m/c.mp3");
 }
 
+// Deleting a song at, before or after the current one never skips a song: with the jukebox on,
+// the end of the playing song (and, instead, Play Next) goes to the song that followed it in
+// the list as it was; with the jukebox off, Turn On plays the song that now holds the place.
+TEST_F(CEditorTest, DeleteNeverSkipsASong)
+{
+    struct Case
+    {
+        const char* name;
+        bool bOn;
+        int nCurrent;
+        int nDeletedRow;
+        const char* next;      // on: what the song's end plays; off: what Turn On plays
+        const char* afterThat; // on: the end of that song; off: Play Next after Turn On
+    };
+    const Case cases[] = {
+        {"on: the playing first song", true, 0, 0, "b", "c"},
+        {"on: a song before the playing one", true, 2, 0, "d", "b"},
+        {"on: the playing song in the middle", true, 1, 1, "c", "d"},
+        {"on: a song after the playing one", true, 1, 2, "d", "a"},
+        {"on: the playing last song", true, 3, 3, "a", "b"},
+        {"on: the first song while the last plays", true, 3, 0, "b", "c"},
+        {"on: the last song while the first plays", true, 0, 3, "b", "c"},
+        {"off: the current first song", false, 0, 0, "b", "c"},
+        {"off: a song before the current one", false, 2, 0, "c", "d"},
+        {"off: the current song in the middle", false, 1, 1, "c", "d"},
+        {"off: a song after the current one", false, 1, 2, "b", "d"},
+        {"off: the current last song", false, 3, 3, "a", "b"},
+    };
+    auto path = [](const char* song) { return "/m/" + std::string(song) + ".mp3"; };
+    for (const Case& c : cases) {
+        for (const bool bPlayNext : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (bPlayNext ? ", then Play Next" : ", then the end"));
+            m_songs.ClearSongList();
+            AddSongs(kFour);
+            if (m_controller.IsOn())
+                m_controller.ClearPowerFlag();
+            m_engine = CFakeEngine();
+            m_controller.SetCurrentSong(c.nCurrent);
+            if (c.bOn) {
+                SwitchOn();
+                m_controller.PlayCurrentSong();
+            }
+
+            auto dlg = OpenEditor();
+            dlg->List()->SelectRow(c.nDeletedRow);
+            dlg->Button(CPlayListDlg::kDelete)->click();
+            dlg->Button(CPlayListDlg::kCancel)->click();
+
+            if (c.bOn) {
+                if (bPlayNext) {
+                    m_controller.OnPlayNext();
+                } else {
+                    m_engine.EndSong();
+                    m_controller.AdvanceIfSongEnded();
+                }
+                EXPECT_EQ(m_engine.m_started.back(), path(c.next));
+                m_engine.EndSong();
+                m_controller.AdvanceIfSongEnded();
+            } else {
+                m_controller.OnTurnOnOff();
+                EXPECT_EQ(m_engine.m_started.back(), path(c.next));
+                m_controller.OnPlayNext();
+            }
+            EXPECT_EQ(m_engine.m_started.back(), path(c.afterThat));
+        }
+    }
+}
+
 TEST_F(CEditorTest, DeleteBeforeTheCurrentSongKeepsItCurrent)
 {
     AddSongs(kFour);

@@ -19,6 +19,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -222,10 +224,17 @@ TEST_F(JukeboxDlgTest, RememberedPlayListReplacesTheScannedSongs)
 TEST_F(JukeboxDlgTest, UnreadableRememberedPlayListKeepsTheScannedSongs)
 {
     MakeSongFiles({"scanned.mp3"});
-    Store("Save/PlayListFileName", m_folder.filePath("gone.tvl"));
-    Open();
-    ASSERT_EQ(m_songs.SongCount(), 1);
-    EXPECT_EQ(m_songs.FindSongByIndex(0).title, "scanned.mp3");
+    // Missing, a device that never ends, a pipe nobody writes to: none is read, none blocks.
+    ASSERT_EQ(mkfifo(QFile::encodeName(m_folder.filePath("pipe.tvl")).constData(), 0600), 0);
+    for (const QString& remembered : {m_folder.filePath("gone.tvl"), QStringLiteral("/dev/zero"),
+                                      m_folder.filePath("pipe.tvl")}) {
+        Store("Save/PlayListFileName", remembered);
+        Open().close();
+        ASSERT_EQ(m_songs.SongCount(), 1) << remembered.toStdString();
+        EXPECT_EQ(m_songs.FindSongByIndex(0).title, "scanned.mp3");
+        m_dlg.reset();
+        m_songs.ClearSongList();
+    }
 }
 
 TEST_F(JukeboxDlgTest, StarMeansNoPlayListAndIsNotWrittenBack)

@@ -68,4 +68,60 @@ TEST(RealPlayback, ThreeSongsPlayInTurnAndWrapToTheFirst)
     EXPECT_TRUE(PumpUntil([&sinks] { return sinks.LiveSinkCount() == 0; }));
 }
 
+// Songs that cannot play do not stop the jukebox: among a text file, a cut-off MP3 and a folder,
+// all named *.mp3, the one good song is reached and plays to its end, and the jukebox goes on.
+TEST(RealPlayback, TheGoodSongAmongUnplayableOnesPlays)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(WriteMp3(folder.filePath("4 good.mp3"), 0.5));
+    ASSERT_TRUE(WriteBytes(folder.filePath("1 text.mp3"), "this is not a song\n"));
+    ASSERT_TRUE(WriteBytes(folder.filePath("2 cut off.mp3"),
+                           ReadBytes(folder.filePath("4 good.mp3")).left(200)));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("3 folder.mp3"));
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+
+    CSinkWatch sinks;
+    CAppState app;
+    CSongList songs;
+    CPlaybackEngine engine;
+    CRecordingSounds sounds;
+    CSettingsStore store(QStringLiteral("Quorvel"), QStringLiteral("tavoro-realplayback-test"));
+    {
+        CJukeboxDlg dlg(app, store, songs, engine, sounds, CJukeboxDlgWindows{});
+        dlg.show();
+        ASSERT_EQ(songs.SongCount(), 4);
+        dlg.Button(CJukeboxDlg::kTurnOn)->click();
+
+        // Until the jukebox has come back round to the first song after the good one.
+        std::vector<std::string> titles{dlg.windowTitle().toStdString()};
+        const bool bRoundTrip = PumpUntil(
+            [&] {
+                if (dlg.windowTitle().toStdString() != titles.back())
+                    titles.push_back(dlg.windowTitle().toStdString());
+                return titles.size() >= 5;
+            },
+            30000);
+        ASSERT_TRUE(bRoundTrip) << "titles seen: " << titles.size();
+        const std::vector<std::string> expected = {
+            "1 text - The Tavoro Jukebox",   "2 cut off - The Tavoro Jukebox",
+            "3 folder - The Tavoro Jukebox", "4 good - The Tavoro Jukebox",
+            "1 text - The Tavoro Jukebox",
+        };
+        EXPECT_EQ(titles, expected);
+
+        // The good song reached the sound output whole and ended there.
+        bool bGoodSongPlayed = false;
+        for (int i = 0; i < sinks.SinkCount(); ++i) {
+            const auto sink = sinks.Sink(i);
+            if (sink->bEos && sink->nBytes > 20000)
+                bGoodSongPlayed = true;
+        }
+        EXPECT_TRUE(bGoodSongPlayed);
+        dlg.close();
+    }
+    EXPECT_TRUE(PumpUntil([&sinks] { return sinks.LiveSinkCount() == 0; }));
+    QDir::setCurrent(previousDir);
+}
+
 } // namespace
