@@ -151,11 +151,12 @@ start_desktop() {
     fi
 }
 
-# make_songs NAME…: short generated MP3 songs in the start folder.
+# make_songs NAME…: generated MP3 songs in the start folder, of about 0.7 s (song_buffers=400
+# before the call makes them about 9 s long).
 make_songs() {
     local song
     for song in "$@"; do
-        gst-launch-1.0 -q audiotestsrc num-buffers=30 ! audioconvert ! lamemp3enc \
+        gst-launch-1.0 -q audiotestsrc num-buffers="${song_buffers:-30}" ! audioconvert ! lamemp3enc \
             ! filesink location="$songs/$song.mp3" >/dev/null
     done
 }
@@ -243,7 +244,13 @@ wait_jukebox() { wait_window "$jukebox_title" 327; }
 wait_splash() { wait_window "$jukebox_title" 320; }
 
 title_is() { [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]; }
-wait_title() { wait_until 0 "title '$2'" title_is "$1" "$2"; }
+wait_title() {
+    local deadline=$((SECONDS + E2E_TIMEOUT)) now=
+    until now=$(xdotool getwindowname "$1" 2>/dev/null) && [ "$now" = "$2" ]; do
+        [ $SECONDS -lt $deadline ] || fail "timed out waiting for title '$2' (it is '$now')"
+        sleep 0.1
+    done
+}
 
 wait_file() { wait_until 0 "file $1" test -e "$1"; }
 
@@ -345,4 +352,83 @@ choose_from_menu() {
     done
     xdotool key Return
     wait_until 0 "the menu to close" eval '! popup_menu_shown'
+}
+
+# drag_files_onto WIN "X Y" FILE…: starts a drag source of the test's own offering FILEs (paths
+# or URLs) as a text/uri-list, and drags with the mouse from it onto X, Y inside WIN, the way
+# files come from a file manager. Releases the button once WIN has accepted the drop and waits
+# for the drag's end.
+drag_state() { grep -qx "$1" "$work/drag.out"; }
+drag_files_onto() {
+    : "${E2E_DRAGSOURCE:?E2E_DRAGSOURCE must name the drag source}"
+    E2E_DRAGSOURCE=$(realpath "$E2E_DRAGSOURCE")
+    local win=$1 target=$2 source tx ty
+    shift 2
+    # The previous drag source has served its drop.
+    [ -z "${drag_source_pid:-}" ] || kill "$drag_source_pid" 2>/dev/null || true
+    : >"$work/drag.out"
+    "$E2E_DRAGSOURCE" "$@" >"$work/drag.out" 2>>"$work/drag.log" &
+    drag_source_pid=$!
+    e2e_pids+=($!)
+    source=$(wait_window "Drag source")
+    read -r tx ty <<<"$target"
+    xdotool mousemove --sync --window "$source" 60 60 mousedown 1
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until drag_state dragging; do
+        [ $SECONDS -lt $deadline ] || fail "the drag did not start"
+        xdotool mousemove_relative --sync 1 1
+    done
+    # Each move over the target is a position the window answers; keep moving until it takes
+    # the drop.
+    local x=$((tx - 10))
+    until drag_state accepted; do
+        [ $SECONDS -lt $deadline ] || fail "the window did not take the drop"
+        xdotool mousemove --sync --window "$win" "$x" "$ty"
+        x=$((x >= tx ? tx - 10 : x + 1))
+    done
+    xdotool mousemove --sync --window "$win" "$tx" "$ty" mouseup 1
+    wait_until 0 "the drag to end" drag_state copied
+}
+
+# The play-list editor: its title, and places inside its skinned buttons and its list, from its
+# template in dialog units of "MS Sans Serif" 8 pt (6, 13).
+readonly editor_title="The Tavoro Jukebox Play List"
+editor_button() {
+    local dlu
+    case $1 in
+    OK) dlu="148 7" ;;
+    Cancel) dlu="148 209" ;;
+    Up) dlu="10 7" ;;
+    Down) dlu="10 218" ;;
+    Delete) dlu="148 55" ;;
+    Add) dlu="148 88" ;;
+    Load) dlu="148 123" ;;
+    Save) dlu="148 159" ;;
+    *) fail "no editor button $1" ;;
+    esac
+    read -r x y <<<"$dlu"
+    echo "$((x * 6 / 4 + 10)) $((y * 13 / 8 + 8))"
+}
+# editor_list_point DY: a point DY pixels below the top of the editor's list (the first row is
+# at least 14 pixels high, so 8 is inside it).
+editor_list_point() { echo "$((10 * 6 / 4 + 30)) $((26 * 13 / 8 + 2 + $1))"; }
+
+# choose_in_file_dialog TITLE PATH: in the file dialog titled TITLE, types PATH as the file
+# name and presses Enter.
+choose_in_file_dialog() {
+    local dialog
+    dialog=$(wait_window "$1")
+    key "$dialog" ctrl+a
+    xdotool type --delay 5 "$2"
+    xdotool key Return
+    wait_window_gone "$dialog"
+}
+
+# tvl_titles FILE: the songs of a play-list file as their names without folder and ".mp3",
+# separated by spaces.
+tvl_titles() {
+    tr -d '\r' <"$1" | while IFS= read -r path; do
+        name=${path##*/}
+        printf '%s ' "${name%.mp3}"
+    done | sed 's/ $//'
 }
