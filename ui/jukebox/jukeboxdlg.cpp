@@ -14,6 +14,7 @@
 #include "library/songpaths.h"
 #include "playback/iplaybackengine.h"
 #include "playback/isoundplayer.h"
+#include "ui/jukebox/dancerpicture.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -21,7 +22,6 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QThread>
@@ -66,12 +66,8 @@ void CJukeboxDlg::CreateControls()
     m_btnPlayNext = makeButton("PlayNext", 107, 79, 73, 20);
     m_btnWebLink = makeButton("WebLink", 107, 153, 62, 11);
 
-    m_picture = new QLabel(this);
+    m_picture = new CDancerPicture(this);
     m_picture->setGeometry(DluRect(font, 0, 0, 97, 165));
-    m_picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_picture->setLineWidth(2);
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->setFocusPolicy(Qt::NoFocus);
 
     m_btnPlayList = makeButton("PlayList", 107, 42, 73, 20);
     m_btnAbout = makeButton("About", 107, 116, 73, 20);
@@ -375,10 +371,8 @@ void CJukeboxDlg::EnablePlayNext(bool bEnable)
 void CJukeboxDlg::SetPicture(const QPixmap& picture)
 {
     m_shownPicture = picture;
-    if (picture.isNull())
-        m_picture->clear();
-    else
-        m_picture->setPixmap(picture);
+    m_picture->SetPicture(picture);
+    // Painted at once, on every tick, whether or not the picture changed.
     m_picture->repaint();
 }
 

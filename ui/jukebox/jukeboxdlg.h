@@ -12,12 +12,12 @@
 #include <vector>
 
 class CAppState;
+class CDancerPicture;
 class CSettingsStore;
 class CSkinButton;
 class CSongList;
 class IPlaybackEngine;
 class ISoundPlayer;
-class QLabel;
 class QUrl;
 
 // The windows the jukebox window opens, supplied by the application so that this window does
@@ -129,7 +129,7 @@ private:
     CSkinButton* m_btnWebLink = nullptr;
     CSkinButton* m_btnPlayList = nullptr;
     CSkinButton* m_btnAbout = nullptr;
-    QLabel* m_picture = nullptr;
+    CDancerPicture* m_picture = nullptr;
 
     QPixmap m_dancerBitmaps[2][CDancerAnimation::kPicturesPerSet];
     QPixmap m_shownPicture;

@@ -85,7 +85,7 @@ protected:
     {
         std::vector<std::string> paths;
         for (const CSongEntry& e : m_songs.SongsInPlayOrder())
-            paths.push_back(e.path);
+            paths.emplace_back(e.Path());
         return paths;
     }
 
