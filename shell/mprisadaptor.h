@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/startup/jukeboxremote.h"
+#include "shell/jukeboxremote.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>

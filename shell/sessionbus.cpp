@@ -1,7 +1,7 @@
-#include "app/startup/sessionbus.h"
+#include "shell/sessionbus.h"
 
-#include "app/startup/commandadaptor.h"
-#include "app/startup/mprisadaptor.h"
+#include "shell/commandadaptor.h"
+#include "shell/mprisadaptor.h"
 #include "support/debugstream.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "app/startup/mprisadaptor.h"
+#include "shell/mprisadaptor.h"
 
 #include "app/pathtext.h"
-#include "app/startup/sessionbus.h"
+#include "shell/sessionbus.h"
 #include "ui/jukebox/controller.h"
 
 #include <QDBusMessage>

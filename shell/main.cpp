@@ -1,6 +1,6 @@
-#include "app/startup/commandline.h"
-#include "app/startup/jukeboxapp.h"
-#include "app/startup/sendcommand.h"
+#include "shell/commandline.h"
+#include "shell/jukeboxapp.h"
+#include "shell/sendcommand.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/startup/commandline.h"
+#include "shell/commandline.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
-#include "app/startup/sendcommand.h"
+#include "shell/sendcommand.h"
 
-#include "app/startup/sessionbus.h"
+#include "shell/sessionbus.h"
 
 #include <QDBusConnection>
 #include <QDBusError>

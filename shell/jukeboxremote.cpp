@@ -1,7 +1,7 @@
-#include "app/startup/jukeboxremote.h"
+#include "shell/jukeboxremote.h"
 
 #include "app/skinbutton.h"
-#include "app/startup/trackedengine.h"
+#include "shell/trackedengine.h"
 #include "ui/jukebox/controller.h"
 #include "ui/jukebox/jukeboxdlg.h"
 

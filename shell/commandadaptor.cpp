@@ -1,6 +1,6 @@
-#include "app/startup/commandadaptor.h"
+#include "shell/commandadaptor.h"
 
-#include "app/startup/jukeboxremote.h"
+#include "shell/jukeboxremote.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
 CCommandAdaptor::CCommandAdaptor(QObject* object, CJukeboxRemote& jukebox)
