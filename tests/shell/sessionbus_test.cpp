@@ -3,10 +3,10 @@
 #include "app/appstate.h"
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
+#include "library/songlist.h"
 #include "shell/jukeboxremote.h"
 #include "shell/sessionbus.h"
 #include "shell/trackedengine.h"
-#include "library/songlist.h"
 #include "tests/fakes/recordingfakes.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
