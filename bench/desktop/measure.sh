@@ -19,14 +19,14 @@
 #   bench/desktop/measure.sh [--reps N] [--jukebox PATH] [--before PATH]
 #                            [--settle S] [--window S]
 #
-# --jukebox is the binary to measure (default: build/app/startup/tavoro-jukebox); --before adds
+# --jukebox is the binary to measure (default: build/shell/tavoro-jukebox); --before adds
 # an older build of it (for example main built in a separate folder) as a second subject.
 # --settle is the seconds of playing before memory is read (10), --window the seconds over which
 # CPU is measured (20). Needs the project's test dependencies and quiet: it takes minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build
-jukebox=$build/app/startup/tavoro-jukebox
+jukebox=$build/shell/tavoro-jukebox
 before=
 reps=5
 settle=10

@@ -1,6 +1,7 @@
 #include "library/folderscan.h"
 
 #include "tempfolder.h"
+#include "tests/common/workingfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -95,11 +96,12 @@ TEST(FolderScan, RelativeFolderGivesAbsolutePaths)
 {
     CTempFolder folder;
     WriteBytes(folder.File("tune.Mp3"), "x");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
     CSongList list;
-    ScanFolderForSongs(".", list);
-    std::filesystem::current_path(previous);
+    {
+        const CWorkingFolder inFolder(folder.Path());
+        ASSERT_TRUE(inFolder.Entered());
+        ScanFolderForSongs(".", list);
+    }
 
     ASSERT_EQ(list.SongCount(), 1);
     EXPECT_EQ(list.Entries()[0].Path(), folder.File("tune.Mp3"));

@@ -28,7 +28,6 @@
 namespace {
 constexpr CDialogFont kTemplateFont = kMsSansSerif8;
 constexpr int kIdRole = Qt::UserRole;
-const char* const kDefaultPlayListName = "Play List.tvl";
 
 // The list box and its scroll bars keep the system's colours inside the dialog's own scheme:
 // every role is set, so nothing of the dialog's palette reaches them.

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/dialogcolours.h"
 #include "app/dialogunits.h"
+#include "app/jukeboxsettings.h"
 #include "app/pathtext.h"
 #include "app/resourcelookup.h"
 #include "app/settingsstore.h"
@@ -27,11 +28,6 @@
 #include <QWindow>
 
 #include <filesystem>
-
-namespace {
-const QString kSave = QStringLiteral("Save");
-const QString kWindow = QStringLiteral("Window");
-} // namespace
 
 CJukeboxDlg::CJukeboxDlg(CAppState& app, CSettingsStore& settings, CSongList& songs,
                          IPlaybackEngine& engine, ISoundPlayer& sounds, CJukeboxDlgWindows windows,
@@ -96,14 +92,8 @@ void CJukeboxDlg::OnInitDialog()
     m_dancer.m_nFrameCountdown = 300;
     m_dancer.m_nFrameInterval = 300;
 
-    // A position beyond the screen's width or height moves to 0 on that axis only; negative or
-    // partly hidden positions stay as stored.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        if (m_nXPos > screen->geometry().width())
-            m_nXPos = 0;
-        if (m_nYPos > screen->geometry().height())
-            m_nYPos = 0;
-    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_saved.KeepOnScreen(screen->geometry().width(), screen->geometry().height());
     PlaceWindow();
 
     m_btnTurnOn->setToolTip(QStringLiteral("Start and Stop playing a song"));
@@ -140,26 +130,20 @@ QPixmap CJukeboxDlg::DancerPicture(bool bMale, int k) const
 
 void CJukeboxDlg::ReadSettings()
 {
-    m_bMale = m_settings.GetProfileInt(kSave, QStringLiteral("IsMale"), 0) == 1;
-    m_nXPos = m_settings.GetProfileInt(kWindow, QStringLiteral("XPos"), 100);
-    m_nYPos = m_settings.GetProfileInt(kWindow, QStringLiteral("YPos"), 100);
-    m_nLastCleanTime = m_settings.GetProfileInt(kSave, QStringLiteral("LastCleanTime"), 0);
-    m_nLastPlayTime = m_settings.GetProfileInt(kSave, QStringLiteral("LastPlayTime"), 0);
-    m_app.m_szPlayListFile =
-        m_settings.GetProfilePath(kSave, QStringLiteral("PlayListFileName"), "*");
-    m_bAlwaysOnTop = m_settings.GetProfileInt(kWindow, QStringLiteral("AlwaysOnTop"), 0) != 0;
+    m_saved = CJukeboxSettings::Read(m_settings);
+    m_app.m_szPlayListFile = m_saved.szPlayListFile;
 }
 
 void CJukeboxDlg::PlaceWindow()
 {
     ApplyStackingHint();
-    move(m_nXPos, m_nYPos);
+    move(m_saved.nXPos, m_saved.nYPos);
 }
 
 void CJukeboxDlg::ApplyStackingHint()
 {
     Qt::WindowFlags flags = windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, m_bAlwaysOnTop);
+    flags.setFlag(Qt::WindowStaysOnTopHint, m_saved.bAlwaysOnTop);
     // QWidget::setWindowFlags would hide the shown window, and hiding a dialog ends its exec():
     // the widget only records the hint and the native window changes its stacking in place.
     overrideWindowFlags(flags);
@@ -185,8 +169,8 @@ void CJukeboxDlg::LoadStartupPlayList()
 void CJukeboxDlg::OnTimer()
 {
     m_controller->AdvanceIfSongEnded();
-    DecreaseCountdown(m_nLastCleanTime);
-    DecreaseCountdown(m_nLastPlayTime);
+    DecreaseCountdown(m_saved.nLastCleanTime);
+    DecreaseCountdown(m_saved.nLastPlayTime);
     m_dancer.Step();
     ShowDancerFrame();
 }
@@ -222,7 +206,18 @@ void CJukeboxDlg::OnSysCommand(int nCommand)
         break;
     case kCmdChangeDancer:
         // The next tick shows the other set.
-        m_bMale = !m_bMale;
+        m_saved.bMale = !m_saved.bMale;
+        break;
+    // The default handling of the standard window commands; the others (move, size, the
+    // window menu) need the mouse or the keyboard and do nothing here.
+    case kCmdMinimize:
+        showMinimized();
+        break;
+    case kCmdRestore:
+        showNormal();
+        break;
+    case kCmdClose:
+        close();
         break;
     default:
         break;
@@ -231,7 +226,7 @@ void CJukeboxDlg::OnSysCommand(int nCommand)
 
 void CJukeboxDlg::ToggleAlwaysOnTop()
 {
-    m_bAlwaysOnTop = !m_bAlwaysOnTop;
+    m_saved.bAlwaysOnTop = !m_saved.bAlwaysOnTop;
     ApplyStackingHint();
 }
 
@@ -244,7 +239,7 @@ void CJukeboxDlg::contextMenuEvent(QContextMenuEvent* event)
     QAction* onTop = menu.addAction(QStringLiteral("Always on top"), this,
                                     [this] { OnSysCommand(kCmdAlwaysOnTop); });
     onTop->setCheckable(true);
-    onTop->setChecked(m_bAlwaysOnTop);
+    onTop->setChecked(m_saved.bAlwaysOnTop);
     menu.addAction(QStringLiteral("Change Dancer"), this,
                    [this] { OnSysCommand(kCmdChangeDancer); });
     menu.exec(event->globalPos());
@@ -260,17 +255,10 @@ void CJukeboxDlg::changeEvent(QEvent* event)
 
 void CJukeboxDlg::OnClose()
 {
-    if (m_app.HasPlayListFile())
-        m_settings.WriteProfilePath(kSave, QStringLiteral("PlayListFileName"),
-                                    m_app.m_szPlayListFile);
-    m_settings.WriteProfileInt(kSave, QStringLiteral("IsMale"), m_bMale ? 1 : 0);
-    m_settings.WriteProfileInt(kSave, QStringLiteral("LastCleanTime"), m_nLastCleanTime);
-    m_settings.WriteProfileInt(kSave, QStringLiteral("LastPlayTime"), m_nLastPlayTime);
-    m_nXPos = pos().x();
-    m_nYPos = pos().y();
-    m_settings.WriteProfileInt(kWindow, QStringLiteral("XPos"), m_nXPos);
-    m_settings.WriteProfileInt(kWindow, QStringLiteral("YPos"), m_nYPos);
-    m_settings.WriteProfileInt(kWindow, QStringLiteral("AlwaysOnTop"), m_bAlwaysOnTop ? 1 : 0);
+    m_saved.szPlayListFile = m_app.m_szPlayListFile;
+    m_saved.nXPos = pos().x();
+    m_saved.nYPos = pos().y();
+    m_saved.Write(m_settings);
     ShutDownPlayback();
 }
 
@@ -371,24 +359,30 @@ CSkinButton* CJukeboxDlg::Button(int nControl) const
     }
 }
 
+// Every change of the power state passes through the button updates or the caption, and every
+// song change through the title, so these are where the shown state is announced.
 void CJukeboxDlg::SetWindowTitle(const std::string& title)
 {
     setWindowTitle(PathToText(title));
+    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::SetPowerCaption(const std::string& caption)
 {
     m_btnTurnOn->Reskin(QString::fromStdString(caption));
+    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::EnablePowerButton(bool bEnable)
 {
     m_btnTurnOn->setEnabled(bEnable);
+    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::EnablePlayNext(bool bEnable)
 {
     m_btnPlayNext->setEnabled(bEnable);
+    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::SetPicture(const QPixmap& picture)
@@ -401,12 +395,12 @@ void CJukeboxDlg::SetPicture(const QPixmap& picture)
 
 void CJukeboxDlg::ShowOffPicture()
 {
-    SetPicture(DancerPicture(m_bMale, 0));
+    SetPicture(DancerPicture(m_saved.bMale, 0));
 }
 
 void CJukeboxDlg::ShowDancerFrame()
 {
-    SetPicture(DancerPicture(m_bMale, m_dancer.PictureToShow(m_controller->IsOn())));
+    SetPicture(DancerPicture(m_saved.bMale, m_dancer.PictureToShow(m_controller->IsOn())));
 }
 
 void CJukeboxDlg::Pause(int milliseconds)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/jukeboxsettings.h"
 #include "ui/jukebox/controller.h"
 #include "ui/jukebox/dancer.h"
 
@@ -45,7 +46,11 @@ public:
         kCmdPowerOff = 48,
         kCmdLanguage = 64,
         kCmdChangeDancer = 80,
+        // Standard window commands that another program may send.
+        kCmdMinimize = 0xF020,
         kCmdMaximize = 0xF030,
+        kCmdClose = 0xF060,
+        kCmdRestore = 0xF120,
     };
     enum EControl
     {
@@ -70,15 +75,18 @@ public:
     void OnDropFiles(const std::vector<std::string>& paths);
 
     CSkinButton* Button(int nControl) const;
-    CDancerPicture* Picture() const { return m_picture; }
-    bool IsAlwaysOnTop() const { return m_bAlwaysOnTop; }
-    bool IsMale() const { return m_bMale; }
-    const CDancerAnimation& Dancer() const { return m_dancer; }
-    int LastCleanTime() const { return m_nLastCleanTime; }
-    int LastPlayTime() const { return m_nLastPlayTime; }
+    bool IsAlwaysOnTop() const { return m_saved.bAlwaysOnTop; }
+    bool IsMale() const { return m_saved.bMale; }
+    int LastCleanTime() const { return m_saved.nLastCleanTime; }
+    int LastPlayTime() const { return m_saved.nLastPlayTime; }
     // The picture shown by the dancer control now, or a null pixmap when it is blank.
     QPixmap ShownPicture() const { return m_shownPicture; }
     QPixmap DancerPicture(bool bMale, int k) const;
+
+signals:
+    // Something another program may show has changed: the title, the power state or the
+    // enabled state of a button.
+    void ShownStateChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -135,12 +143,7 @@ private:
     QPixmap m_dancerBitmaps[2][CDancerAnimation::kPicturesPerSet];
     QPixmap m_shownPicture;
     CDancerAnimation m_dancer;
-    bool m_bMale = false;
-    int m_nLastPlayTime = 0;
-    int m_nLastCleanTime = 0;
-    bool m_bAlwaysOnTop = false;
-    int m_nYPos = 100;
-    int m_nXPos = 100;
+    CJukeboxSettings m_saved;
     int m_nTimerId = 0;
     bool m_bPlaybackShutDown = false;
 };

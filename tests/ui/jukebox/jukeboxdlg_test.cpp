@@ -2,6 +2,7 @@
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
 #include "library/songlist.h"
+#include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -33,9 +35,9 @@ class JukeboxDlgTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_previousDir = QDir::currentPath();
         ASSERT_TRUE(m_folder.isValid());
-        QDir::setCurrent(m_folder.path());
+        m_inFolder.emplace(QFile::encodeName(m_folder.path()).toStdString());
+        ASSERT_TRUE(m_inFolder->Entered());
         QFile::remove(SettingsFile());
         g_songList.ClearSongList();
         m_songs.ClearSongList();
@@ -43,7 +45,7 @@ protected:
     void TearDown() override
     {
         m_dlg.reset();
-        QDir::setCurrent(m_previousDir);
+        m_inFolder.reset();
         QFile::remove(SettingsFile());
     }
 
@@ -83,7 +85,7 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    QString m_previousDir;
+    std::optional<CWorkingFolder> m_inFolder;
     CAppState m_app;
     CSongList m_songs;
     CFakeEngine m_engine;
@@ -416,8 +418,7 @@ namespace {
 TEST(JukeboxDlgSounds, EachCommandPlaysItsSoundBeforeItsWindow)
 {
     QTemporaryDir folder;
-    const QString previousDir = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    const CWorkingFolder inFolder(QFile::encodeName(folder.path()).toStdString());
     CAppState app;
     CSongList songs;
     CFakeEngine engine;
@@ -453,7 +454,6 @@ TEST(JukeboxDlgSounds, EachCommandPlaysItsSoundBeforeItsWindow)
         EXPECT_EQ(sounds.m_played, c.expected) << c.name;
     }
     EXPECT_EQ(log, (std::vector<std::string>{"Click", "editor"}));
-    QDir::setCurrent(previousDir);
 }
 
 } // namespace
