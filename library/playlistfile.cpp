@@ -4,8 +4,10 @@
 
 #include "library/filereplace.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace {
 constexpr char kEndOfData = 26; // Ctrl-Z
@@ -22,6 +24,9 @@ bool ReadFileBytes(const std::string& path, std::string& bytes)
     if (!in)
         return false;
     std::string data;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec)
+        data.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         data.append(buffer, static_cast<std::size_t>(in.gcount()));
@@ -35,57 +40,67 @@ bool ReadFileBytes(const std::string& path, std::string& bytes)
     return true;
 }
 
-bool IsStorable(const std::string& path)
+bool IsStorable(std::string_view path)
 {
     return path.find_first_of(std::string("\n") + kEndOfData) == std::string::npos;
 }
 
-void AppendSongsFromLines(const std::vector<std::string>& lines, CSongList& list)
+// Calls visit with each line of the play list, without its line end, as a view into bytes.
+template <typename Visit> void ForEachPlayListLine(std::string_view bytes, Visit visit)
 {
-    for (const std::string& line : lines)
-        list.AppendSong(TitleFromPath(line), line);
+    const std::string_view::size_type nEnd = std::min(bytes.find(kEndOfData), bytes.size());
+    std::string_view::size_type start = 0;
+    while (start < nEnd) {
+        std::string_view::size_type newline = bytes.find('\n', start);
+        if (newline == std::string_view::npos || newline > nEnd)
+            newline = nEnd; // a last line without a newline still names a song
+        std::string_view::size_type stop = newline;
+        if (stop > start && bytes[stop - 1] == '\r')
+            --stop;
+        visit(bytes.substr(start, stop - start));
+        start = newline + 1;
+    }
+}
+
+// Appends an entry for each line as it is found: no list of lines is built first.
+void AppendSongsFromBytes(std::string_view bytes, CSongList& list)
+{
+    std::size_t nLines = 0;
+    ForEachPlayListLine(bytes, [&nLines](std::string_view) { ++nLines; });
+    list.ReserveSongs(static_cast<std::size_t>(list.SongCount()) + nLines);
+    ForEachPlayListLine(
+        bytes, [&list](std::string_view line) { list.AppendSong(TitleOfPath(line), line); });
 }
 } // namespace
 
 std::string EncodePlayList(const CSongList& list, std::vector<std::string>* unstorable)
 {
     std::string bytes;
-    auto writeLine = [&](const std::string& path) {
+    auto writeLine = [&](std::string_view path) {
         if (!IsStorable(path)) {
             if (unstorable)
-                unstorable->push_back(path);
+                unstorable->emplace_back(path);
             return;
         }
         bytes += path;
         bytes += "\r\n";
     };
     for (const CSongEntry& entry : list.SongsInPlayOrder())
-        writeLine(entry.path);
+        writeLine(entry.Path());
     // Entries outside 0 to count-1 (an index left behind by a deletion not yet renumbered)
     // follow the others in list order, so no song is lost from the file.
     const auto nCount = list.SongCount();
     for (const CSongEntry& entry : list.Entries()) {
         if (entry.index < 0 || entry.index >= nCount)
-            writeLine(entry.path);
+            writeLine(entry.Path());
     }
     return bytes;
 }
 
 std::vector<std::string> DecodePlayList(const std::string& bytes)
 {
-    const std::string::size_type nEnd = std::min(bytes.find(kEndOfData), bytes.size());
     std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    while (start < nEnd) {
-        std::string::size_type newline = bytes.find('\n', start);
-        if (newline == std::string::npos || newline > nEnd)
-            newline = nEnd; // a last line without a newline still names a song
-        std::string::size_type stop = newline;
-        if (stop > start && bytes[stop - 1] == '\r')
-            --stop;
-        lines.emplace_back(bytes, start, stop - start);
-        start = newline + 1;
-    }
+    ForEachPlayListLine(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -94,7 +109,7 @@ bool ReadPlayListFile(const std::string& path, CSongList& list)
     std::string bytes;
     if (!ReadFileBytes(path, bytes))
         return false;
-    AppendSongsFromLines(DecodePlayList(bytes), list);
+    AppendSongsFromBytes(bytes, list);
     return true;
 }
 
@@ -104,7 +119,7 @@ bool ReplaceSongListFromFile(const std::string& path, CSongList& list)
     if (!ReadFileBytes(path, bytes))
         return false;
     list.ClearSongList();
-    AppendSongsFromLines(DecodePlayList(bytes), list);
+    AppendSongsFromBytes(bytes, list);
     return true;
 }
 

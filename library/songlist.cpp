@@ -8,20 +8,35 @@
 
 CSongList g_songList;
 
+CSongEntry::CSongEntry(std::string_view title, std::string_view path)
+    : m_nPathLength(static_cast<std::uint32_t>(path.size())),
+      m_nTitleLength(static_cast<std::uint32_t>(title.size()))
+{
+    const bool bTitleEndsPath = path.size() >= title.size() &&
+                                path.compare(path.size() - title.size(), title.size(), title) == 0;
+    m_szText.reserve(path.size() + (bTitleEndsPath ? 0 : title.size()));
+    m_szText.append(path);
+    if (!bTitleEndsPath)
+        m_szText.append(title);
+}
+
 int CSongList::SongCount() const
 {
     return static_cast<int>(m_entries.size());
 }
 
-std::uint64_t CSongList::AppendSong(const std::string& title, const std::string& path)
+std::uint64_t CSongList::AppendSong(std::string_view title, std::string_view path)
 {
-    CSongEntry entry;
-    entry.title = title;
-    entry.path = path;
+    CSongEntry entry(title, path);
     entry.index = static_cast<std::int32_t>(m_entries.size());
     entry.id = m_nNextId++;
     m_entries.push_back(std::move(entry));
     return m_entries.back().id;
+}
+
+void CSongList::ReserveSongs(std::size_t nCount)
+{
+    m_entries.reserve(nCount);
 }
 
 void CSongList::ClearSongList()
@@ -30,22 +45,22 @@ void CSongList::ClearSongList()
     m_entries.clear();
 }
 
-bool CSongList::RemoveSongByTitle(const std::string& title, int limit)
+bool CSongList::RemoveSongByTitle(std::string_view title, int limit)
 {
     const auto nExamined = std::min<std::size_t>(std::max(limit, 0), m_entries.size());
     const auto end = m_entries.begin() + static_cast<std::ptrdiff_t>(nExamined);
-    const auto found =
-        std::find_if(m_entries.begin(), end, [&](const CSongEntry& e) { return e.title == title; });
+    const auto found = std::find_if(m_entries.begin(), end,
+                                    [&](const CSongEntry& e) { return e.Title() == title; });
     if (found == end)
         return false;
     m_entries.erase(found);
     return true;
 }
 
-bool CSongList::IsTitleInSongList(const std::string& title) const
+bool CSongList::IsTitleInSongList(std::string_view title) const
 {
     return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&](const CSongEntry& e) { return e.title == title; });
+                       [&](const CSongEntry& e) { return e.Title() == title; });
 }
 
 CSongRef CSongList::FindSongByIndex(int k) const
@@ -54,7 +69,7 @@ CSongRef CSongList::FindSongByIndex(int k) const
                                     [k](const CSongEntry& e) { return e.index == k; });
     if (found == m_entries.rend())
         return {};
-    return {found->title, found->path};
+    return {std::string(found->Title()), std::string(found->Path())};
 }
 
 std::vector<CSongEntry> CSongList::SongsInPlayOrder() const
@@ -98,7 +113,7 @@ void CSongList::RenumberSongsByTitles(const std::vector<std::string>& titles)
     std::unordered_map<std::string_view, std::set<std::size_t>> unsettled;
     unsettled.reserve(nCount);
     for (std::size_t p = 0; p < nCount; ++p)
-        unsettled[m_entries[p].title].insert(p);
+        unsettled[m_entries[p].Title()].insert(p);
 
     const bool bWindowCoversAll = nRows >= nCount;
     auto settle = [&](std::set<std::size_t>& positions, std::size_t first, std::size_t last,

@@ -44,8 +44,13 @@ std::size_t CharacterStart(const std::string& text, std::size_t end)
 
 std::string TitleFromPath(const std::string& path)
 {
+    return std::string(TitleOfPath(path));
+}
+
+std::string_view TitleOfPath(std::string_view path)
+{
     const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 std::string UpperCaseAscii(std::string text)

@@ -19,6 +19,9 @@ packages=(
     xvfb xauth openbox xdotool wmctrl x11-utils x11-apps pulseaudio pulseaudio-utils
     # watching and interrupting a save's system calls in the play-list tests
     strace
+    # bench/desktop: the window-map watcher (Xlib) and gst-play-1.0, the bare GStreamer player
+    # the jukebox is measured against
+    libx11-dev gstreamer1.0-plugins-base-apps
 )
 
 missing=()

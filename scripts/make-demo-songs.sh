@@ -11,9 +11,15 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$root/build/tools/tavoro-assetgen" --demo-songs "$work"
+# The encodes run side by side; each must succeed.
+encodes=()
 for wav in "$work"/*.wav; do
     name=$(basename "$wav" .wav)
     gst-launch-1.0 -q filesrc location="$wav" ! wavparse ! audioconvert ! audioresample \
-        ! lamemp3enc target=bitrate bitrate=128 ! id3v2mux ! filesink location="$folder/$name.mp3"
+        ! lamemp3enc target=bitrate bitrate=128 ! id3v2mux ! filesink location="$folder/$name.mp3" &
+    encodes+=($!)
+done
+for pid in "${encodes[@]}"; do
+    wait "$pid"
 done
 cp "$root/resources/readme.txt" "$folder/readme.txt" 2>/dev/null || true

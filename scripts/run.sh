@@ -15,8 +15,8 @@ folder=$(cd "$folder" && pwd)
 
 cd "$folder"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    exec "$root/build/app/startup/tavoro-jukebox"
+    exec "$root/build/shell/tavoro-jukebox"
 else
     echo "No display found: starting under xvfb-run."
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$root/build/app/startup/tavoro-jukebox"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$root/build/shell/tavoro-jukebox"
 fi

@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +80,9 @@ BENCHMARK(BM_PlaySongFileToFirstBuffer)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
+// A song's end waits for the next tick: 0 to 100 ms. The song's length and the tick would stay
+// in step and land on one point of that wait every time, so each iteration restarts the timer
+// at another phase (steps of 37 ms cover the 100 ms evenly) and the spread is reported.
 void BM_SongEndToNextSongsFirstBuffer(benchmark::State& state)
 {
     const std::string song = SongPath(0.3);
@@ -93,7 +98,10 @@ void BM_SongEndToNextSongsFirstBuffer(benchmark::State& state)
     });
     engine.PlaySongFile(song);
     timer.start(100);
+    std::vector<double> waits;
     for (auto _ : state) {
+        const int phaseMs = int(waits.size() * 37 % 100);
+        QTimer::singleShot(phaseMs, &timer, [&timer] { timer.start(100); });
         endNs = 0;
         const int sinksBefore = sinks.SinkCount();
         const bool advanced = PumpUntil([&] {
@@ -103,15 +111,23 @@ void BM_SongEndToNextSongsFirstBuffer(benchmark::State& state)
             state.SkipWithError("the next song did not start");
             break;
         }
-        state.SetIterationTime((sinks.Last()->nFirstBufferNs - endNs) / 1e9);
+        const double seconds = (sinks.Last()->nFirstBufferNs - endNs) / 1e9;
+        waits.push_back(seconds);
+        state.SetIterationTime(seconds);
     }
     timer.stop();
     engine.StopPlayback();
+    if (!waits.empty()) {
+        std::sort(waits.begin(), waits.end());
+        state.counters["min_ms"] = waits.front() * 1e3;
+        state.counters["median_ms"] = waits[waits.size() / 2] * 1e3;
+        state.counters["max_ms"] = waits.back() * 1e3;
+    }
 }
 BENCHMARK(BM_SongEndToNextSongsFirstBuffer)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(20);
 
 } // namespace
 

@@ -20,7 +20,7 @@
 # Rules: never sleep a fixed time, wait for a state (wait_until and the wait_* helpers); fail
 # with `fail "what went wrong"`. Everything started here is ended when the scenario ends, and
 # the temporary HOME is removed. Run one scenario by hand with
-#     E2E_APP=build/app/startup/tavoro-jukebox bash tests/e2e/scenarios/NAME.sh
+#     E2E_APP=build/shell/tavoro-jukebox bash tests/e2e/scenarios/NAME.sh
 # (ctest passes E2E_APP and E2E_DRAGSOURCE; E2E_KEEP=1 keeps the work folder for a look).
 
 set -euo pipefail

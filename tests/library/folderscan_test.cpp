@@ -1,6 +1,7 @@
 #include "library/folderscan.h"
 
 #include "tempfolder.h"
+#include "tests/common/workingfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,9 @@ TEST(FolderScan, TakesMp3FilesAndFoldersInAnyCaseWithAbsolutePaths)
     for (std::size_t i = 0; i < list.Entries().size(); ++i) {
         const CSongEntry& e = list.Entries()[i];
         EXPECT_EQ(e.index, static_cast<std::int32_t>(i));
-        EXPECT_EQ(e.path, folder.File(e.title)) << "absolute path of " << e.title;
-        titles.push_back(e.title);
+        EXPECT_EQ(e.Path(), folder.File(std::string(e.Title())))
+            << "absolute path of " << e.Title();
+        titles.emplace_back(e.Title());
     }
     std::sort(titles.begin(), titles.end());
     EXPECT_EQ(titles, (std::vector<std::string>{"a.mp3", "b.MP3", "c.mp3"}));
@@ -54,7 +56,7 @@ TEST(FolderScan, SongsPlayInNameOrder)
 
     std::vector<std::string> titles;
     for (const CSongEntry& e : list.SongsInPlayOrder())
-        titles.push_back(e.title);
+        titles.emplace_back(e.Title());
     EXPECT_EQ(titles, inNameOrder);
 }
 
@@ -62,14 +64,15 @@ TEST(FolderScan, RelativeFolderGivesAbsolutePaths)
 {
     CTempFolder folder;
     WriteBytes(folder.File("tune.Mp3"), "x");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
     CSongList list;
-    ScanFolderForSongs(".", list);
-    std::filesystem::current_path(previous);
+    {
+        const CWorkingFolder inFolder(folder.Path());
+        ASSERT_TRUE(inFolder.Entered());
+        ScanFolderForSongs(".", list);
+    }
 
     ASSERT_EQ(list.SongCount(), 1);
-    EXPECT_EQ(list.Entries()[0].path, folder.File("tune.Mp3"));
+    EXPECT_EQ(list.Entries()[0].Path(), folder.File("tune.Mp3"));
 }
 
 TEST(FolderScan, AppendsAfterWhatTheListHolds)
@@ -80,7 +83,7 @@ TEST(FolderScan, AppendsAfterWhatTheListHolds)
     list.AppendSong("old.mp3", "/old.mp3");
     ScanFolderForSongs(folder.Path().string(), list);
     ASSERT_EQ(list.SongCount(), 2);
-    EXPECT_EQ(list.Entries()[1].title, "new.mp3");
+    EXPECT_EQ(list.Entries()[1].Title(), "new.mp3");
     EXPECT_EQ(list.Entries()[1].index, 1);
 }
 

@@ -13,7 +13,7 @@ std::vector<std::pair<std::string, std::string>> TitlesAndPaths(const CSongList&
 {
     std::vector<std::pair<std::string, std::string>> songs;
     for (const CSongEntry& e : list.SongsInPlayOrder())
-        songs.emplace_back(e.title, e.path);
+        songs.emplace_back(e.Title(), e.Path());
     return songs;
 }
 } // namespace
@@ -117,7 +117,7 @@ TEST(PlayListFile, UnreadableFileLeavesTheListAlone)
         EXPECT_FALSE(ReadPlayListFile(path, list)) << path;
         EXPECT_FALSE(ReplaceSongListFromFile(path, list)) << path;
         ASSERT_EQ(list.SongCount(), 1) << path;
-        EXPECT_EQ(list.Entries()[0].path, "/keep.mp3");
+        EXPECT_EQ(list.Entries()[0].Path(), "/keep.mp3");
     }
 }
 
@@ -218,7 +218,7 @@ TEST(PlayListFile, SaveWritesOnlyWhatReadsBackTheSame)
     }
     std::vector<std::string> read;
     for (const CSongEntry& e : loaded.SongsInPlayOrder())
-        read.push_back(e.path);
+        read.emplace_back(e.Path());
     EXPECT_EQ(read, expected);
     EXPECT_EQ(unstorable, (std::vector<std::string>{"/m/line\nbreak.mp3", "/m/ctrl\x1Az.mp3",
                                                     "/m/last.mp3\n"}));

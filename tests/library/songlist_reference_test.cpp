@@ -16,7 +16,7 @@ void RenumberLiterally(std::vector<CSongEntry>& entries, const std::vector<std::
     std::size_t cursor = 0;
     for (std::size_t i = 0; i < titles.size(); ++i) {
         for (std::size_t step = 0; step < titles.size(); ++step) {
-            if (entries[cursor].title == titles[i])
+            if (entries[cursor].Title() == titles[i])
                 entries[cursor].index = static_cast<std::int32_t>(i);
             cursor = (cursor + 1) % entries.size();
         }

@@ -28,7 +28,7 @@ Titles TitlesInPlayOrder(const CSongList& list)
 {
     Titles titles;
     for (const CSongEntry& e : list.SongsInPlayOrder())
-        titles.push_back(e.title);
+        titles.emplace_back(e.Title());
     return titles;
 }
 } // namespace
@@ -88,7 +88,7 @@ TEST(SongList, RemoveByTitleLooksOnlyAtTheFirstLimitEntries)
         EXPECT_EQ(list.RemoveSongByTitle(c.remove, c.limit), c.removed) << c.name;
         Titles remaining;
         for (const CSongEntry& e : list.Entries())
-            remaining.push_back(e.title);
+            remaining.emplace_back(e.Title());
         EXPECT_EQ(remaining, c.remaining) << c.name;
     }
 }
@@ -100,7 +100,7 @@ TEST(SongList, RemovingTheFirstOfTwoEqualTitlesKeepsTheSecondEntry)
     list.AppendSong("x.mp3", "/two/x.mp3");
     ASSERT_TRUE(list.RemoveSongByTitle("x.mp3", 2));
     ASSERT_EQ(list.SongCount(), 1);
-    EXPECT_EQ(list.Entries()[0].path, "/two/x.mp3");
+    EXPECT_EQ(list.Entries()[0].Path(), "/two/x.mp3");
     EXPECT_EQ(list.Entries()[0].index, 1);
 }
 
@@ -203,11 +203,11 @@ TEST(SongList, RemoveByIdClosesTheGapInThePlayOrder)
 
     ASSERT_TRUE(list.RemoveSongById(idB));
     ASSERT_EQ(list.SongCount(), 3);
-    EXPECT_EQ(list.Entries()[0].path, "/a/track01.mp3") << "the other equal title survives";
+    EXPECT_EQ(list.Entries()[0].Path(), "/a/track01.mp3") << "the other equal title survives";
     EXPECT_EQ(IndexesOf(list), (Indexes{1, 2, 0}));
     Titles paths;
     for (const CSongEntry& e : list.SongsInPlayOrder())
-        paths.push_back(e.path);
+        paths.emplace_back(e.Path());
     EXPECT_EQ(paths, (Titles{"/d.mp3", "/a/track01.mp3", "/c.mp3"}));
 
     EXPECT_FALSE(list.RemoveSongById(idB)) << "already gone";
@@ -231,4 +231,47 @@ TEST(SongList, EntriesCarryTitleAndPathAsGiven)
     const std::string longPath = "/" + std::string(5000, 'p') + "/x.mp3";
     list.AppendSong("x.mp3", longPath);
     EXPECT_EQ(list.FindSongByIndex(0).path, longPath) << "no truncation of long paths";
+}
+
+// An entry keeps one text: the title is a view of the path's tail when the path ends with it,
+// and is kept after the path otherwise. Every shape must give back exactly what was appended,
+// also after the list has grown (entries move) and in the copies handed out.
+TEST(SongList, TitleAndPathSurviveEveryShapeGrowthAndCopies)
+{
+    struct CCase
+    {
+        const char* szName;
+        std::string title;
+        std::string path;
+    };
+    const CCase cases[] = {
+        {"title ends a long path", "Track 07 of the set.mp3",
+         "/home/listener/Music/Some Artist/Track 07 of the set.mp3"},
+        {"title ends a short path", "a.mp3", "/a.mp3"},
+        {"title is the whole path", "b.mp3", "b.mp3"},
+        {"title not in the path", "shown.mp3", "/music/played.mp3"},
+        {"title longer than the path", "a much longer title than the path.mp3", "/p"},
+        {"title in the path but not at its end", "x", "/x/y"},
+        {"empty title", "", "/music/untitled/"},
+        {"empty path", "orphan.mp3", ""},
+    };
+    CSongList list;
+    for (const CCase& c : cases)
+        list.AppendSong(c.title, c.path);
+    // Enough further entries to move the first ones several times.
+    for (int i = 0; i < 1000; ++i)
+        list.AppendSong("filler.mp3", "/filler/" + std::to_string(i) + "/filler.mp3");
+
+    const std::vector<CSongEntry> copies = list.SongsInPlayOrder();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const CCase& c = cases[i];
+        EXPECT_EQ(list.Entries()[i].Title(), c.title) << c.szName;
+        EXPECT_EQ(list.Entries()[i].Path(), c.path) << c.szName;
+        EXPECT_EQ(copies[i].Title(), c.title) << c.szName;
+        EXPECT_EQ(copies[i].Path(), c.path) << c.szName;
+        const CSongRef found = list.FindSongByIndex(static_cast<int>(i));
+        EXPECT_EQ(found.title, c.title) << c.szName;
+        EXPECT_EQ(found.path, c.path) << c.szName;
+        EXPECT_TRUE(list.IsTitleInSongList(c.title)) << c.szName;
+    }
 }

@@ -1,5 +1,6 @@
 #include "playback/engine.h"
 #include "playback/noticedpipeline.h"
+#include "tests/common/workingfolder.h"
 #include "tests/playback/enginelog.h"
 #include "tests/playback/eventpump.h"
 #include "tests/playback/noticewatch.h"
@@ -225,8 +226,8 @@ TEST_F(EngineTest, ASongThatCannotBeBuiltCountsAsAbortedAtOnce)
 
 TEST_F(EngineTest, PathsAreTakenAsFileNamesRelativeToTheCurrentFolder)
 {
-    const QString saved = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QFileInfo(Songs().shortSong).path()));
+    const CWorkingFolder inSongFolder(Local(QFileInfo(Songs().shortSong).path()));
+    ASSERT_TRUE(inSongFolder.Entered());
     const struct
     {
         const char* szCase;
@@ -242,7 +243,6 @@ TEST_F(EngineTest, PathsAreTakenAsFileNamesRelativeToTheCurrentFolder)
         EXPECT_TRUE(WaitForSongEnd());
         EXPECT_EQ(m_log.LastEnd(), CEngineLog::kComplete);
     }
-    QDir::setCurrent(saved);
 }
 
 TEST_F(EngineTest, OnlyAValidNoticeForTheCurrentPipelineDrainsIt)

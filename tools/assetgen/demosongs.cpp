@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <future>
 #include <vector>
 
 namespace {
@@ -300,15 +301,26 @@ std::vector<float> RenderTune(const CTune& tune)
 
 bool WriteDemoSongs(const QString& szFolder)
 {
+    // The tunes share nothing while they are rendered, so each gets a thread of its own; the
+    // files are written here, in order, once all of them are ready.
+    std::vector<std::future<QByteArray>> rendered;
     for (const CTune& tune : kTunes) {
-        const QString path = szFolder + '/' + QLatin1String(tune.szTitle) + QStringLiteral(".wav");
-        const QByteArray bytes = EncodeWave(RenderTune(tune), 2, kRate);
+        rendered.push_back(std::async(std::launch::async,
+                                      [&tune] { return EncodeWave(RenderTune(tune), 2, kRate); }));
+    }
+    bool bWritten = true;
+    for (size_t k = 0; k < rendered.size(); ++k) {
+        const QByteArray bytes = rendered[k].get();
+        if (!bWritten)
+            continue;
+        const QString path =
+            szFolder + '/' + QLatin1String(kTunes[k].szTitle) + QStringLiteral(".wav");
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             file.write(bytes) != bytes.size()) {
             std::fprintf(stderr, "tavoro-assetgen: cannot write %s\n", qPrintable(path));
-            return false;
+            bWritten = false;
         }
     }
-    return true;
+    return bWritten;
 }

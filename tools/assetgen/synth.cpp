@@ -33,32 +33,108 @@ CMixBuffer::CMixBuffer(int nSampleRate, int nChannels, size_t nFrames)
 {
 }
 
+CMixBuffer::CPanGains CMixBuffer::PanGains(double fPan) const
+{
+    if (m_nChannels == 1)
+        return {1.0, 0.0};
+    // Equal-power panning.
+    const double angle = (fPan + 1.0) * kPi / 4.0;
+    return {std::cos(angle), std::sin(angle)};
+}
+
 void CMixBuffer::Add(size_t nFrame, float fValue, double fPan)
 {
-    if (nFrame >= m_nFrames)
-        return;
+    if (nFrame < m_nFrames)
+        Add(nFrame, fValue, PanGains(fPan));
+}
+
+void CMixBuffer::Add(size_t nFrame, float fValue, const CPanGains& gains)
+{
     if (m_nChannels == 1) {
         m_samples[nFrame] += fValue;
         return;
     }
-    // Equal-power panning.
-    const double angle = (fPan + 1.0) * kPi / 4.0;
-    m_samples[nFrame * 2] += float(fValue * std::cos(angle));
-    m_samples[nFrame * 2 + 1] += float(fValue * std::sin(angle));
+    m_samples[nFrame * 2] += float(fValue * gains.fLeft);
+    m_samples[nFrame * 2 + 1] += float(fValue * gains.fRight);
 }
 
 namespace {
 
-// Bandlimited sum of partials: keeps tones free of aliasing at 22050 Hz.
-double Partials(double phase, double freq, double nyquist, const double* amps, int n)
+// A sine oscillator at a fixed step per sample, advanced by rotating a unit vector: a complex
+// multiply per sample instead of a sin and a cos. The rotation may be nudged by a small extra
+// angle (vibrato) without leaving the unit circle.
+class CPhasor final
 {
-    double v = 0;
-    for (int k = 1; k <= n; ++k) {
-        if (freq * k >= nyquist)
-            break;
-        v += amps[k - 1] * std::sin(phase * k);
+public:
+    explicit CPhasor(double fStep) : m_fStepCos(std::cos(fStep)), m_fStepSin(std::sin(fStep)) {}
+
+    double Sin() const { return m_fSin; }
+    double Cos() const { return m_fCos; }
+
+    void Advance() { Rotate(m_fStepCos, m_fStepSin); }
+    // Advances by the step plus a small extra angle (|a| well below 0.01).
+    void Advance(double a)
+    {
+        // Taylor terms to the fifth order: exact to double precision at these angles.
+        const double a2 = a * a;
+        const double c = 1.0 - a2 * (0.5 - a2 / 24.0);
+        const double s = a * (1.0 - a2 * (1.0 / 6.0 - a2 / 120.0));
+        Rotate(m_fStepCos * c - m_fStepSin * s, m_fStepSin * c + m_fStepCos * s);
+    }
+
+private:
+    void Rotate(double c, double s)
+    {
+        const double re = m_fCos * c - m_fSin * s;
+        const double im = m_fSin * c + m_fCos * s;
+        // One Newton step back to unit length, so rounding never lets the amplitude drift.
+        const double k = 1.5 - 0.5 * (re * re + im * im);
+        m_fCos = re * k;
+        m_fSin = im * k;
+    }
+
+    double m_fCos = 1.0;
+    double m_fSin = 0.0;
+    double m_fStepCos;
+    double m_fStepSin;
+};
+
+// exp(-rate * t) sampled at t = i / sr, one multiply per sample.
+class CDecay final
+{
+public:
+    CDecay(double fRate, double fSampleRate) : m_fFactor(std::exp(-fRate / fSampleRate)) {}
+    double Value() const { return m_fValue; }
+    void Advance() { m_fValue *= m_fFactor; }
+
+private:
+    double m_fValue = 1.0;
+    double m_fFactor;
+};
+
+// Bandlimited sum of the partials sin(k x) for k = 1..n, from sin x and cos x by the recurrence
+// sin(kx) = 2 cos x sin((k-1)x) - sin((k-2)x). n is already cut below the Nyquist frequency.
+double Partials(double fSin, double fCos, const double* amps, int n)
+{
+    const double twoCos = 2.0 * fCos;
+    double previous = 0.0, current = fSin, v = 0.0;
+    for (int k = 0; k < n; ++k) {
+        v += amps[k] * current;
+        const double next = twoCos * current - previous;
+        previous = current;
+        current = next;
     }
     return v;
+}
+
+// How many of the first n partials of freq lie below the Nyquist frequency: no aliasing at
+// 22050 Hz.
+int PartialsBelow(double freq, double nyquist, int n)
+{
+    int k = 0;
+    while (k < n && freq * (k + 1) < nyquist)
+        ++k;
+    return k;
 }
 
 } // namespace
@@ -71,98 +147,131 @@ void CMixBuffer::AddNote(EVoice voice, double fStartSec, double fLengthSec, doub
     const double freq = MidiToHz(fMidi);
     double release = 0.08;
     double tail = 0.0;
+    // Rates of the exponential decays each voice uses, in 1/s.
+    double rates[3] = {0.0, 0.0, 0.0};
     switch (voice) {
     case EVoice::Bell:
         tail = 1.2;
+        rates[0] = 2.2; // body
+        rates[1] = 5.0; // modulation index
+        rates[2] = 9.0; // metallic overtone
         break;
     case EVoice::Pluck:
         tail = 0.5;
+        rates[0] = 4.0; // body
+        rates[1] = 8.0; // brightness
         break;
     case EVoice::Pad:
         release = 0.4;
         break;
     case EVoice::Bass:
         release = 0.05;
+        rates[0] = 6.0;
+        break;
+    case EVoice::Lead:
+        rates[0] = 5.0;
         break;
     default:
         break;
     }
     const double total = fLengthSec + release + tail;
     const size_t start = size_t(std::max(0.0, fStartSec) * sr);
-    const size_t count = size_t(total * sr);
+    if (start >= m_nFrames)
+        return;
+    const size_t count = std::min(size_t(total * sr), m_nFrames - start);
     static const double kSquare[] = {1, 0, 0.33, 0, 0.2, 0, 0.14, 0, 0.11, 0, 0.09};
     static const double kOrgan[] = {1, 0.6, 0.35, 0.3, 0, 0.15, 0, 0.12};
     static const double kBass[] = {1, 0.45, 0.2, 0.1, 0.05};
     static const double kPad[] = {1, 0.5, 0.33, 0.25, 0.2, 0.16};
     static const double kPluck[] = {1, 0.55, 0.35, 0.22, 0.14, 0.09, 0.06};
-    double phase = 0, phase2 = 0, phase3 = 0;
+    const double attack = voice == EVoice::Pad ? 0.25 : voice == EVoice::Lead ? 0.012 : 0.004;
+    const bool bRinging = voice == EVoice::Bell || voice == EVoice::Pluck;
+    const double releaseFrom = bRinging ? fLengthSec + tail : fLengthSec;
+    const CPanGains gains = PanGains(fPan);
+    const double step = 2 * kPi * freq / sr;
+
+    // The oscillators: the fundamental, a second one (FM modulator, Lead's upper tone, Pad's
+    // detuned copy) and the Lead's vibrato.
+    CPhasor main(step);
+    CPhasor second(voice == EVoice::Bell   ? step * (freq * 3 < nyquist ? 2.0 : 1.0)
+                   : voice == EVoice::Lead ? step * 2.003
+                                           : step * 1.004);
+    CPhasor vibrato(2 * kPi * 5.5 / sr);
+    CDecay decays[3] = {{rates[0], sr}, {rates[1], sr}, {rates[2], sr}};
+    double phase = 0; // the Bell's carrier, whose FM sum needs the angle itself
+    const int nSquare = PartialsBelow(freq, nyquist, 11);
+    const int nOrgan = PartialsBelow(freq, nyquist, 8);
+    const int nBass = PartialsBelow(freq, nyquist, 5);
+    const int nPad = PartialsBelow(freq, nyquist, 6);
+    const int nPadDetuned = PartialsBelow(freq * 1.004, nyquist, 6);
+    const int nPluck = PartialsBelow(freq, nyquist, 7);
+
     for (size_t i = 0; i < count; ++i) {
         const double t = double(i) / sr;
         // Envelope: short attack, voice-specific body, release after the note's length.
-        double env = 1.0;
-        const double attack = voice == EVoice::Pad ? 0.25 : voice == EVoice::Lead ? 0.012 : 0.004;
-        if (t < attack)
-            env = t / attack;
-        double body = 1.0;
+        double env = t < attack ? t / attack : 1.0;
         switch (voice) {
         case EVoice::Bell:
-            body = std::exp(-t * 2.2);
-            break;
         case EVoice::Pluck:
-            body = std::exp(-t * 4.0);
+            env *= decays[0].Value();
             break;
         case EVoice::Bass:
-            body = 0.65 + 0.35 * std::exp(-t * 6.0);
+            env *= 0.65 + 0.35 * decays[0].Value();
             break;
         case EVoice::Lead:
-            body = 0.8 + 0.2 * std::exp(-t * 5.0);
+            env *= 0.8 + 0.2 * decays[0].Value();
             break;
         default:
             break;
         }
-        env *= body;
-        if (voice != EVoice::Bell && voice != EVoice::Pluck && t > fLengthSec)
-            env *= std::max(0.0, 1.0 - (t - fLengthSec) / release);
-        if ((voice == EVoice::Bell || voice == EVoice::Pluck) && t > fLengthSec + tail)
-            env *= std::max(0.0, 1.0 - (t - fLengthSec - tail) / release);
+        if (t > releaseFrom)
+            env *= std::max(0.0, 1.0 - (t - releaseFrom) / release);
         if (env <= 0.0 && t > attack)
             break;
 
         double v = 0;
         switch (voice) {
         case EVoice::Bell: {
-            const double index = 1.6 * std::exp(-t * 5.0) + 0.25;
-            v = std::sin(phase + index * std::sin(phase2)) * 0.8 +
-                0.2 * std::sin(phase * 4.0) * std::exp(-t * 9.0);
-            phase2 += 2 * kPi * freq * (freq * 3 < nyquist ? 2.0 : 1.0) / sr;
+            const double index = 1.6 * decays[1].Value() + 0.25;
+            const double s = main.Sin(), c = main.Cos();
+            const double sin4 = 4.0 * s * c * (1.0 - 2.0 * s * s); // sin 4x = 2 sin 2x cos 2x
+            v = std::sin(phase + index * second.Sin()) * 0.8 + 0.2 * sin4 * decays[2].Value();
+            phase += step;
+            main.Advance();
             break;
         }
         case EVoice::Lead: {
-            const double vib = t > 0.18 ? 0.004 * std::sin(2 * kPi * 5.5 * t) : 0.0;
-            v = 0.7 * Partials(phase, freq, nyquist, kSquare, 11) + 0.3 * std::sin(phase3);
-            phase += 2 * kPi * freq * (1 + vib) / sr;
-            phase3 += 2 * kPi * freq * 2.003 / sr;
+            v = 0.7 * Partials(main.Sin(), main.Cos(), kSquare, nSquare) + 0.3 * second.Sin();
+            if (t > 0.18)
+                main.Advance(step * 0.004 * vibrato.Sin());
+            else
+                main.Advance();
             env *= 0.8;
             break;
         }
         case EVoice::Pluck:
-            v = Partials(phase, freq, nyquist, kPluck, 7) * (0.5 + 0.5 * std::exp(-t * 8.0));
+            v = Partials(main.Sin(), main.Cos(), kPluck, nPluck) * (0.5 + 0.5 * decays[1].Value());
+            main.Advance();
             break;
         case EVoice::Bass:
-            v = Partials(phase, freq, nyquist, kBass, 5);
+            v = Partials(main.Sin(), main.Cos(), kBass, nBass);
+            main.Advance();
             break;
         case EVoice::Pad:
-            v = 0.5 * Partials(phase, freq, nyquist, kPad, 6) +
-                0.5 * Partials(phase3, freq * 1.004, nyquist, kPad, 6);
-            phase3 += 2 * kPi * freq * 1.004 / sr;
+            v = 0.5 * Partials(main.Sin(), main.Cos(), kPad, nPad) +
+                0.5 * Partials(second.Sin(), second.Cos(), kPad, nPadDetuned);
+            main.Advance();
             break;
         case EVoice::Organ:
-            v = Partials(phase, freq, nyquist, kOrgan, 8) * 0.6;
+            v = Partials(main.Sin(), main.Cos(), kOrgan, nOrgan) * 0.6;
+            main.Advance();
             break;
         }
-        if (voice != EVoice::Lead)
-            phase += 2 * kPi * freq / sr;
-        Add(start + i, float(v * env * fGain), fPan);
+        second.Advance();
+        vibrato.Advance();
+        for (CDecay& decay : decays)
+            decay.Advance();
+        Add(start + i, float(v * env * fGain), gains);
     }
 }
 
@@ -174,23 +283,32 @@ void CMixBuffer::AddDrum(EDrum drum, double fStartSec, double fGain, double fPan
     COnePole low, high;
     const size_t start = size_t(std::max(0.0, fStartSec) * sr);
     double length = 0.3;
+    // Rates of the exponential decays each drum uses, in 1/s.
+    double rates[3] = {0.0, 0.0, 0.0};
     switch (drum) {
     case EDrum::Kick:
         length = 0.35;
         low.SetLowPass(3000, int(sr));
+        rates[0] = 28.0;  // pitch sweep
+        rates[1] = 9.0;   // body
+        rates[2] = 120.0; // click
         break;
     case EDrum::Snare:
         length = 0.22;
         low.SetLowPass(6000, int(sr));
         high.SetLowPass(900, int(sr));
+        rates[0] = 25.0; // tone
+        rates[1] = 16.0; // rattle
         break;
     case EDrum::Hat:
         length = 0.05;
         high.SetLowPass(6000, int(sr));
+        rates[0] = 70.0;
         break;
     case EDrum::OpenHat:
         length = 0.25;
         high.SetLowPass(6000, int(sr));
+        rates[0] = 12.0;
         break;
     case EDrum::Clap:
         length = 0.2;
@@ -200,32 +318,37 @@ void CMixBuffer::AddDrum(EDrum drum, double fStartSec, double fGain, double fPan
     case EDrum::Crash:
         length = 2.4;
         high.SetLowPass(3500, int(sr));
+        rates[0] = 2.6;
         break;
     }
+    if (start >= m_nFrames)
+        return;
+    const CPanGains gains = PanGains(fPan);
+    CDecay decays[3] = {{rates[0], sr}, {rates[1], sr}, {rates[2], sr}};
     double phase = 0;
-    const size_t count = size_t(length * sr);
+    const size_t count = std::min(size_t(length * sr), m_nFrames - start);
     for (size_t i = 0; i < count; ++i) {
         const double t = double(i) / sr;
         const float n = noise.Next();
         double v = 0;
         switch (drum) {
         case EDrum::Kick: {
-            const double f = 48 + 110 * std::exp(-t * 28.0);
+            const double f = 48 + 110 * decays[0].Value();
             phase += 2 * kPi * f / sr;
-            v = std::sin(phase) * std::exp(-t * 9.0) + 0.15 * low.LowPass(n) * std::exp(-t * 120);
+            v = std::sin(phase) * decays[1].Value() + 0.15 * low.LowPass(n) * decays[2].Value();
             break;
         }
         case EDrum::Snare: {
             phase += 2 * kPi * 185 / sr;
-            v = 0.45 * std::sin(phase) * std::exp(-t * 25.0) +
-                0.6 * high.HighPass(low.LowPass(n)) * std::exp(-t * 16.0);
+            v = 0.45 * std::sin(phase) * decays[0].Value() +
+                0.6 * high.HighPass(low.LowPass(n)) * decays[1].Value();
             break;
         }
         case EDrum::Hat:
-            v = 0.5 * high.HighPass(n) * std::exp(-t * 70.0);
+            v = 0.5 * high.HighPass(n) * decays[0].Value();
             break;
         case EDrum::OpenHat:
-            v = 0.4 * high.HighPass(n) * std::exp(-t * 12.0);
+            v = 0.4 * high.HighPass(n) * decays[0].Value();
             break;
         case EDrum::Clap: {
             // Three quick bursts, then the tail: what makes a clap sound like hands.
@@ -235,10 +358,12 @@ void CMixBuffer::AddDrum(EDrum drum, double fStartSec, double fGain, double fPan
             break;
         }
         case EDrum::Crash:
-            v = 0.35 * high.HighPass(n) * std::exp(-t * 2.6);
+            v = 0.35 * high.HighPass(n) * decays[0].Value();
             break;
         }
-        Add(start + i, float(v * fGain), fPan);
+        for (CDecay& decay : decays)
+            decay.Advance();
+        Add(start + i, float(v * fGain), gains);
     }
 }
 

@@ -78,6 +78,15 @@ public:
     std::vector<float> Finish(float fPeak, double fFadeSec);
 
 private:
+    // Left and right gains of a pan position, computed once per note.
+    struct CPanGains
+    {
+        double fLeft, fRight;
+    };
+    CPanGains PanGains(double fPan) const;
+    // Adds one sample value to a frame inside the buffer.
+    void Add(size_t nFrame, float fValue, const CPanGains& gains);
+
     int m_nSampleRate;
     int m_nChannels;
     size_t m_nFrames;

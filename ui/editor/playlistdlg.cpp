@@ -28,7 +28,6 @@
 namespace {
 constexpr CDialogFont kTemplateFont = kMsSansSerif8;
 constexpr int kIdRole = Qt::UserRole;
-const char* const kDefaultPlayListName = "Play List.tvl";
 
 // The list box and its scroll bars keep the system's colours inside the dialog's own scheme:
 // every role is set, so nothing of the dialog's palette reaches them.
@@ -165,13 +164,13 @@ void CPlayListDlg::FillRowsInPlayOrder()
 {
     m_list->setUpdatesEnabled(false);
     for (const CSongEntry& entry : m_songs.SongsInPlayOrder())
-        AddRow(entry.title, entry.id);
+        AddRow(std::string(entry.Title()), entry.id);
     // An entry whose index lies outside the play order still gets a row, after the others, so
     // that the next commit gives it a place instead of losing it.
     const int nCount = m_songs.SongCount();
     for (const CSongEntry& entry : m_songs.Entries()) {
         if (entry.index < 0 || entry.index >= nCount)
-            AddRow(entry.title, entry.id);
+            AddRow(std::string(entry.Title()), entry.id);
     }
     m_list->setUpdatesEnabled(true);
 }

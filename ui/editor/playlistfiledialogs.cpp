@@ -5,7 +5,6 @@
 namespace {
 const char* const kPlayListFilter = "Play List Files (*.tvl)";
 const char* const kSongFilter = "Song Files (*.mp3)";
-const char* const kDefaultPlayListName = "Play List.tvl";
 
 QStringList RunModally(QFileDialog& dialog)
 {

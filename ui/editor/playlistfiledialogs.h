@@ -8,6 +8,9 @@
 class QFileDialog;
 class QWidget;
 
+// The name the Save dialog proposes while no play-list file is remembered.
+inline const char* const kDefaultPlayListName = "Play List.tvl";
+
 // The file dialogs of the play-list editor, configured but not yet shown, so that their titles,
 // filters and proposals can be checked without a modal loop.
 std::unique_ptr<QFileDialog> CreateLoadPlayListDialog(QWidget* parent, const QString& startDir);

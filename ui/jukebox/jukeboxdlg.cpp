@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/dialogcolours.h"
 #include "app/dialogunits.h"
+#include "app/jukeboxsettings.h"
 #include "app/pathtext.h"
 #include "app/resourcelookup.h"
 #include "app/settingsstore.h"
@@ -13,6 +14,7 @@
 #include "library/songpaths.h"
 #include "playback/iplaybackengine.h"
 #include "playback/isoundplayer.h"
+#include "ui/jukebox/dancerpicture.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -20,18 +22,12 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
 
 #include <filesystem>
-
-namespace {
-const QString kSave = QStringLiteral("Save");
-const QString kWindow = QStringLiteral("Window");
-} // namespace
 
 CJukeboxDlg::CJukeboxDlg(CAppState& app, CSettingsStore& settings, CSongList& songs,
                          IPlaybackEngine& engine, ISoundPlayer& sounds, CJukeboxDlgWindows windows,
@@ -70,12 +66,8 @@ void CJukeboxDlg::CreateControls()
     m_btnPlayNext = makeButton("PlayNext", 107, 79, 73, 20);
     m_btnWebLink = makeButton("WebLink", 107, 153, 62, 11);
 
-    m_picture = new QLabel(this);
+    m_picture = new CDancerPicture(this);
     m_picture->setGeometry(DluRect(font, 0, 0, 97, 165));
-    m_picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_picture->setLineWidth(2);
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->setFocusPolicy(Qt::NoFocus);
 
     m_btnPlayList = makeButton("PlayList", 107, 42, 73, 20);
     m_btnAbout = makeButton("About", 107, 116, 73, 20);
@@ -100,14 +92,8 @@ void CJukeboxDlg::OnInitDialog()
     m_dancer.m_nFrameCountdown = 300;
     m_dancer.m_nFrameInterval = 300;
 
-    // A position beyond the screen's width or height moves to 0 on that axis only; negative or
-    // partly hidden positions stay as stored.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        if (m_nXPos > screen->geometry().width())
-            m_nXPos = 0;
-        if (m_nYPos > screen->geometry().height())
-            m_nYPos = 0;
-    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_saved.KeepOnScreen(screen->geometry().width(), screen->geometry().height());
     PlaceWindow();
 
     m_btnTurnOn->setToolTip(QStringLiteral("Start and Stop playing a song"));
@@ -144,26 +130,20 @@ QPixmap CJukeboxDlg::DancerPicture(bool bMale, int k) const
 
 void CJukeboxDlg::ReadSettings()
 {
-    m_bMale = m_settings.GetProfileInt(kSave, QStringLiteral("IsMale"), 0) == 1;
-    m_nXPos = m_settings.GetProfileInt(kWindow, QStringLiteral("XPos"), 100);
-    m_nYPos = m_settings.GetProfileInt(kWindow, QStringLiteral("YPos"), 100);
-    m_nLastCleanTime = m_settings.GetProfileInt(kSave, QStringLiteral("LastCleanTime"), 0);
-    m_nLastPlayTime = m_settings.GetProfileInt(kSave, QStringLiteral("LastPlayTime"), 0);
-    m_app.m_szPlayListFile = TextToPath(m_settings.GetProfileString(
-        kSave, QStringLiteral("PlayListFileName"), QStringLiteral("*")));
-    m_bAlwaysOnTop = m_settings.GetProfileInt(kWindow, QStringLiteral("AlwaysOnTop"), 0) != 0;
+    m_saved = CJukeboxSettings::Read(m_settings);
+    m_app.m_szPlayListFile = m_saved.szPlayListFile;
 }
 
 void CJukeboxDlg::PlaceWindow()
 {
     ApplyStackingHint();
-    move(m_nXPos, m_nYPos);
+    move(m_saved.nXPos, m_saved.nYPos);
 }
 
 void CJukeboxDlg::ApplyStackingHint()
 {
     Qt::WindowFlags flags = windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, m_bAlwaysOnTop);
+    flags.setFlag(Qt::WindowStaysOnTopHint, m_saved.bAlwaysOnTop);
     // QWidget::setWindowFlags would hide the shown window, and hiding a dialog ends its exec():
     // the widget only records the hint and the native window changes its stacking in place.
     overrideWindowFlags(flags);
@@ -189,8 +169,8 @@ void CJukeboxDlg::LoadStartupPlayList()
 void CJukeboxDlg::OnTimer()
 {
     m_controller->AdvanceIfSongEnded();
-    DecreaseCountdown(m_nLastCleanTime);
-    DecreaseCountdown(m_nLastPlayTime);
+    DecreaseCountdown(m_saved.nLastCleanTime);
+    DecreaseCountdown(m_saved.nLastPlayTime);
     m_dancer.Step();
     ShowDancerFrame();
 }
@@ -226,7 +206,7 @@ void CJukeboxDlg::OnSysCommand(int nCommand)
         break;
     case kCmdChangeDancer:
         // The next tick shows the other set.
-        m_bMale = !m_bMale;
+        m_saved.bMale = !m_saved.bMale;
         break;
     default:
         break;
@@ -235,7 +215,7 @@ void CJukeboxDlg::OnSysCommand(int nCommand)
 
 void CJukeboxDlg::ToggleAlwaysOnTop()
 {
-    m_bAlwaysOnTop = !m_bAlwaysOnTop;
+    m_saved.bAlwaysOnTop = !m_saved.bAlwaysOnTop;
     ApplyStackingHint();
 }
 
@@ -248,7 +228,7 @@ void CJukeboxDlg::contextMenuEvent(QContextMenuEvent* event)
     QAction* onTop = menu.addAction(QStringLiteral("Always on top"), this,
                                     [this] { OnSysCommand(kCmdAlwaysOnTop); });
     onTop->setCheckable(true);
-    onTop->setChecked(m_bAlwaysOnTop);
+    onTop->setChecked(m_saved.bAlwaysOnTop);
     menu.addAction(QStringLiteral("Change Dancer"), this,
                    [this] { OnSysCommand(kCmdChangeDancer); });
     menu.exec(event->globalPos());
@@ -264,17 +244,10 @@ void CJukeboxDlg::changeEvent(QEvent* event)
 
 void CJukeboxDlg::OnClose()
 {
-    if (m_app.HasPlayListFile())
-        m_settings.WriteProfileString(kSave, QStringLiteral("PlayListFileName"),
-                                      PathToText(m_app.m_szPlayListFile));
-    m_settings.WriteProfileInt(kSave, QStringLiteral("IsMale"), m_bMale ? 1 : 0);
-    m_settings.WriteProfileInt(kSave, QStringLiteral("LastCleanTime"), m_nLastCleanTime);
-    m_settings.WriteProfileInt(kSave, QStringLiteral("LastPlayTime"), m_nLastPlayTime);
-    m_nXPos = pos().x();
-    m_nYPos = pos().y();
-    m_settings.WriteProfileInt(kWindow, QStringLiteral("XPos"), m_nXPos);
-    m_settings.WriteProfileInt(kWindow, QStringLiteral("YPos"), m_nYPos);
-    m_settings.WriteProfileInt(kWindow, QStringLiteral("AlwaysOnTop"), m_bAlwaysOnTop ? 1 : 0);
+    m_saved.szPlayListFile = m_app.m_szPlayListFile;
+    m_saved.nXPos = pos().x();
+    m_saved.nYPos = pos().y();
+    m_saved.Write(m_settings);
     ShutDownPlayback();
 }
 
@@ -398,21 +371,19 @@ void CJukeboxDlg::EnablePlayNext(bool bEnable)
 void CJukeboxDlg::SetPicture(const QPixmap& picture)
 {
     m_shownPicture = picture;
-    if (picture.isNull())
-        m_picture->clear();
-    else
-        m_picture->setPixmap(picture);
+    m_picture->SetPicture(picture);
+    // Painted at once, on every tick, whether or not the picture changed.
     m_picture->repaint();
 }
 
 void CJukeboxDlg::ShowOffPicture()
 {
-    SetPicture(DancerPicture(m_bMale, 0));
+    SetPicture(DancerPicture(m_saved.bMale, 0));
 }
 
 void CJukeboxDlg::ShowDancerFrame()
 {
-    SetPicture(DancerPicture(m_bMale, m_dancer.PictureToShow(m_controller->IsOn())));
+    SetPicture(DancerPicture(m_saved.bMale, m_dancer.PictureToShow(m_controller->IsOn())));
 }
 
 void CJukeboxDlg::Pause(int milliseconds)

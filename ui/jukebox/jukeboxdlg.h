@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/jukeboxsettings.h"
 #include "ui/jukebox/controller.h"
 #include "ui/jukebox/dancer.h"
 
@@ -11,12 +12,12 @@
 #include <vector>
 
 class CAppState;
+class CDancerPicture;
 class CSettingsStore;
 class CSkinButton;
 class CSongList;
 class IPlaybackEngine;
 class ISoundPlayer;
-class QLabel;
 class QUrl;
 
 // The windows the jukebox window opens, supplied by the application so that this window does
@@ -70,12 +71,10 @@ public:
     void OnDropFiles(const std::vector<std::string>& paths);
 
     CSkinButton* Button(int nControl) const;
-    QLabel* Picture() const { return m_picture; }
-    bool IsAlwaysOnTop() const { return m_bAlwaysOnTop; }
-    bool IsMale() const { return m_bMale; }
-    const CDancerAnimation& Dancer() const { return m_dancer; }
-    int LastCleanTime() const { return m_nLastCleanTime; }
-    int LastPlayTime() const { return m_nLastPlayTime; }
+    bool IsAlwaysOnTop() const { return m_saved.bAlwaysOnTop; }
+    bool IsMale() const { return m_saved.bMale; }
+    int LastCleanTime() const { return m_saved.nLastCleanTime; }
+    int LastPlayTime() const { return m_saved.nLastPlayTime; }
     // The picture shown by the dancer control now, or a null pixmap when it is blank.
     QPixmap ShownPicture() const { return m_shownPicture; }
     QPixmap DancerPicture(bool bMale, int k) const;
@@ -130,17 +129,12 @@ private:
     CSkinButton* m_btnWebLink = nullptr;
     CSkinButton* m_btnPlayList = nullptr;
     CSkinButton* m_btnAbout = nullptr;
-    QLabel* m_picture = nullptr;
+    CDancerPicture* m_picture = nullptr;
 
     QPixmap m_dancerBitmaps[2][CDancerAnimation::kPicturesPerSet];
     QPixmap m_shownPicture;
     CDancerAnimation m_dancer;
-    bool m_bMale = false;
-    int m_nLastPlayTime = 0;
-    int m_nLastCleanTime = 0;
-    bool m_bAlwaysOnTop = false;
-    int m_nYPos = 100;
-    int m_nXPos = 100;
+    CJukeboxSettings m_saved;
     int m_nTimerId = 0;
     bool m_bPlaybackShutDown = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/resourcelookup.h"
 #include "playback/isoundplayer.h"
+#include "tests/common/workingfolder.h"
 #include "ui/dialogs/weblink.h"
 
 #include <QDir>
@@ -85,8 +86,8 @@ TEST_F(AboutDlgTest, EscAndTheCloseBoxCloseSilently)
 TEST_F(AboutDlgTest, HelpClicksOnceOpensTheReadmeOfTheCurrentFolderAndCloses)
 {
     QTemporaryDir folder;
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const CWorkingFolder inFolder(QFile::encodeName(folder.path()).toStdString());
+    ASSERT_TRUE(inFolder.Entered());
     {
         CAboutDlg dlg(m_sounds, m_opener);
         dlg.open();
@@ -99,7 +100,6 @@ TEST_F(AboutDlgTest, HelpClicksOnceOpensTheReadmeOfTheCurrentFolderAndCloses)
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_FALSE(dlg.isVisible());
     }
-    QDir::setCurrent(previous);
 }
 
 TEST_F(AboutDlgTest, TheStartFoldersReadmeWinsThenTheProgramsOwn)

@@ -1,8 +1,8 @@
 #include "ui/dialogs/languagedlg.h"
 
 #include "app/appstate.h"
+#include "app/languagedetect.h"
 #include "app/settingsstore.h"
-#include "ui/dialogs/languagedetect.h"
 
 #include <QFile>
 #include <QFontMetrics>

@@ -50,7 +50,7 @@ std::vector<std::pair<std::string, std::string>> TitlesAndPaths(const CSongList&
 {
     std::vector<std::pair<std::string, std::string>> result;
     for (const CSongEntry& e : songs.SongsInPlayOrder())
-        result.emplace_back(e.title, e.path);
+        result.emplace_back(e.Title(), e.Path());
     return result;
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/dialogcolours.h"
 #include "app/resourcelookup.h"
 #include "app/skinbutton.h"
+#include "tests/common/workingfolder.h"
 #include "ui/editor/playlistfiledialogs.h"
 
 #include <QFileDialog>
@@ -121,10 +122,11 @@ TEST(PlayListFileDialogs, TitlesFiltersAndProposals)
     EXPECT_EQ(QDir(save->directory()).canonicalPath(), QDir(start).canonicalPath());
     EXPECT_EQ(QFileInfo(save->selectedFiles().value(0)).fileName(), "Rock.tvl");
 
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(start);
-    auto songs = CreateAddSongsDialog(nullptr);
-    QDir::setCurrent(previous);
+    std::unique_ptr<QFileDialog> songs;
+    {
+        const CWorkingFolder inStart(QFile::encodeName(start).toStdString());
+        songs = CreateAddSongsDialog(nullptr);
+    }
     EXPECT_EQ(songs->windowTitle(), "Load Songs");
     EXPECT_EQ(songs->nameFilters(), QStringList{"Song Files (*.mp3)"});
     EXPECT_EQ(songs->defaultSuffix(), "mp3");

@@ -6,6 +6,7 @@
 #include "app/appstate.h"
 #include "app/skinbutton.h"
 #include "library/songlist.h"
+#include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "ui/editor/draglistbox.h"
 #include "ui/editor/playlistdlg.h"
@@ -28,11 +29,9 @@ class CEditorTest : public ::testing::Test
 protected:
     CEditorTest() : m_controller(m_songs, m_engine, m_sounds, m_view)
     {
-        m_previousDir = QDir::currentPath();
         m_app.m_szPlayListFile = "*";
         m_app.m_szStartDir = QFile::encodeName(m_folder.path()).toStdString();
     }
-    ~CEditorTest() override { QDir::setCurrent(m_previousDir); }
 
     // Switches the jukebox on without starting a song, and forgets what that played and showed.
     void SwitchOn()
@@ -86,7 +85,7 @@ protected:
     {
         std::vector<std::string> paths;
         for (const CSongEntry& e : m_songs.SongsInPlayOrder())
-            paths.push_back(e.path);
+            paths.emplace_back(e.Path());
         return paths;
     }
 
@@ -102,7 +101,8 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    QString m_previousDir;
+    // Tests move into other folders; the one the test started in comes back at the end.
+    const CWorkingFolder m_startFolder;
     CSongList m_songs;
     CAppState m_app;
     CRecordingSounds m_sounds;

@@ -2,6 +2,7 @@
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
 #include "library/songlist.h"
+#include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -32,9 +34,9 @@ class JukeboxDlgTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_previousDir = QDir::currentPath();
         ASSERT_TRUE(m_folder.isValid());
-        QDir::setCurrent(m_folder.path());
+        m_inFolder.emplace(QFile::encodeName(m_folder.path()).toStdString());
+        ASSERT_TRUE(m_inFolder->Entered());
         QFile::remove(SettingsFile());
         g_songList.ClearSongList();
         m_songs.ClearSongList();
@@ -42,7 +44,7 @@ protected:
     void TearDown() override
     {
         m_dlg.reset();
-        QDir::setCurrent(m_previousDir);
+        m_inFolder.reset();
         QFile::remove(SettingsFile());
     }
 
@@ -82,7 +84,7 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    QString m_previousDir;
+    std::optional<CWorkingFolder> m_inFolder;
     CAppState m_app;
     CSongList m_songs;
     CFakeEngine m_engine;
@@ -377,8 +379,7 @@ namespace {
 TEST(JukeboxDlgSounds, EachCommandPlaysItsSoundBeforeItsWindow)
 {
     QTemporaryDir folder;
-    const QString previousDir = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    const CWorkingFolder inFolder(QFile::encodeName(folder.path()).toStdString());
     CAppState app;
     CSongList songs;
     CFakeEngine engine;
@@ -414,7 +415,6 @@ TEST(JukeboxDlgSounds, EachCommandPlaysItsSoundBeforeItsWindow)
         EXPECT_EQ(sounds.m_played, c.expected) << c.name;
     }
     EXPECT_EQ(log, (std::vector<std::string>{"Click", "editor"}));
-    QDir::setCurrent(previousDir);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/skinbutton.h"
 #include "library/songlist.h"
 #include "playback/engine.h"
+#include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "tests/playback/eventpump.h"
 #include "tests/playback/sinkwatch.h"
@@ -24,8 +25,8 @@ TEST(RealPlayback, ThreeSongsPlayInTurnAndWrapToTheFirst)
     QTemporaryDir folder;
     for (const char* name : {"first.mp3", "second.mp3", "third.mp3"})
         ASSERT_TRUE(WriteMp3(folder.filePath(name), 0.3));
-    const QString previousDir = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    const CWorkingFolder inFolder(QFile::encodeName(folder.path()).toStdString());
+    ASSERT_TRUE(inFolder.Entered());
 
     CSinkWatch sinks;
     CAppState app;
@@ -65,7 +66,6 @@ TEST(RealPlayback, ThreeSongsPlayInTurnAndWrapToTheFirst)
     }
     // Closing the window stopped the song; nothing plays on without it.
     EXPECT_TRUE(PumpUntil([&sinks] { return sinks.LiveSinkCount() == 0; }));
-    QDir::setCurrent(previousDir);
 }
 
 // Songs that cannot play do not stop the jukebox: among a text file, a cut-off MP3 and a folder,

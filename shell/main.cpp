@@ -1,4 +1,4 @@
-#include "app/startup/jukeboxapp.h"
+#include "shell/jukeboxapp.h"
 
 #include <QApplication>
 

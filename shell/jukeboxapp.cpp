@@ -1,15 +1,15 @@
-#include "app/startup/jukeboxapp.h"
+#include "shell/jukeboxapp.h"
 
 #include "app/dialogcolours.h"
+#include "app/languagedetect.h"
 #include "app/settingsstore.h"
 #include "library/songlist.h"
 #include "playback/engine.h"
-#include "playback/playererrordlg.h"
 #include "playback/runtimegate.h"
 #include "playback/soundplayer.h"
 #include "ui/dialogs/aboutdlg.h"
-#include "ui/dialogs/languagedetect.h"
 #include "ui/dialogs/languagedlg.h"
+#include "ui/dialogs/playererrordlg.h"
 #include "ui/dialogs/splashdlg.h"
 #include "ui/dialogs/weblink.h"
 #include "ui/editor/playlistdlg.h"
@@ -52,7 +52,7 @@ bool CJukeboxApp::InitInstance()
         // Qt cannot paint on an 8-bit X11 screen, so the box may show up blank: say it on
         // standard error too.
         std::fprintf(stderr, "%s\n", qPrintable(message));
-        QMessageBox::critical(nullptr, QStringLiteral("The Tavoro Jukebox"), message);
+        QMessageBox::critical(nullptr, QString::fromLatin1(kJukeboxTitle), message);
         return false;
     }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ui/dialogs/weblink.h"
+
 #include <QDialog>
 #include <QUrl>
-
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -16,8 +16,6 @@ class CPlayerErrorDlg final : public QDialog
     Q_OBJECT
 
 public:
-    using UrlOpener = std::function<void(const QUrl&)>;
-
     // opener shows a web page; by default the desktop's browser (QDesktopServices).
     explicit CPlayerErrorDlg(UrlOpener opener = {}, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(CPlayerErrorDlg)

@@ -1,4 +1,4 @@
-#include "playback/playererrordlg.h"
+#include "ui/dialogs/playererrordlg.h"
 
 #include "app/dialogunits.h"
 

@@ -1,7 +1,8 @@
 #include "app/dialogcolours.h"
-#include "app/startup/jukeboxapp.h"
 #include "library/playlistfile.h"
 #include "library/songlist.h"
+#include "shell/jukeboxapp.h"
+#include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "ui/dialogs/splashdlg.h"
 #include "ui/jukebox/jukeboxdlg.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -43,15 +45,15 @@ class StartupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_previousDir = QDir::currentPath();
-        QDir::setCurrent(m_folder.path());
+        m_inFolder.emplace(QFile::encodeName(m_folder.path()).toStdString());
+        ASSERT_TRUE(m_inFolder->Entered());
         QFile::remove(SettingsFile());
         ResetDialogColours();
         g_songList.ClearSongList();
     }
     void TearDown() override
     {
-        QDir::setCurrent(m_previousDir);
+        m_inFolder.reset();
         QFile::remove(SettingsFile());
         ResetDialogColours();
     }
@@ -62,7 +64,7 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    QString m_previousDir;
+    std::optional<CWorkingFolder> m_inFolder;
 };
 
 TEST_F(StartupTest, StartSoundRunsUnderTheSplashAndStopsWhenItCloses)
@@ -95,7 +97,10 @@ TEST_F(StartupTest, StartSoundRunsUnderTheSplashAndStopsWhenItCloses)
             splash);
     });
 
+    ASSERT_FALSE(QFile::exists(SettingsFile()));
     EXPECT_FALSE(app.InitInstance());
+    // The whole sequence ran: the jukebox window's close saved its settings.
+    EXPECT_TRUE(QFile::exists(SettingsFile()));
 
     EXPECT_EQ(playedWhileSplash, std::vector<std::string>{"Tavoro"});
     EXPECT_TRUE(bColoursUnderSplash);

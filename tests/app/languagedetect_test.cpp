@@ -1,4 +1,4 @@
-#include "ui/dialogs/languagedetect.h"
+#include "app/languagedetect.h"
 
 #include "app/appstate.h"
 #include "app/settingsstore.h"

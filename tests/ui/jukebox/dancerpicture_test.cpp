@@ -1,0 +1,109 @@
+// The dancer's picture control paints from a composed panel instead of a framed label. It must
+// look exactly as a sunken-panel label with the picture centred did, for every picture, also
+// after a colour change, and it must still paint on every repaint the window asks for.
+#include "app/resourcelookup.h"
+#include "ui/jukebox/dancer.h"
+#include "ui/jukebox/dancerpicture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The control as the window used to make it: a label with a sunken panel frame two pixels wide.
+class CFramedLabel final
+{
+public:
+    explicit CFramedLabel(const QSize& size)
+    {
+        m_label.resize(size);
+        m_label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_label.setLineWidth(2);
+        m_label.setAlignment(Qt::AlignCenter);
+    }
+    QImage Render(const QPixmap& picture, const QPalette& palette)
+    {
+        m_label.setPalette(palette);
+        if (picture.isNull())
+            m_label.clear();
+        else
+            m_label.setPixmap(picture);
+        return m_label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+private:
+    QLabel m_label;
+};
+
+QImage Render(CDancerPicture& control, const QPixmap& picture)
+{
+    control.SetPicture(picture);
+    return control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The window's size of the control: 97 x 165 dialog units in "Comic Sans MS" 8 pt.
+const QSize kControlSize(170, 309);
+
+TEST(DancerPicture, LooksLikeTheFramedLabelForEveryPictureAndColour)
+{
+    std::vector<QPixmap> pictures{QPixmap()};
+    for (bool male : {false, true}) {
+        for (int k = 0; k < CDancerAnimation::kPicturesPerSet; ++k) {
+            pictures.push_back(LoadBitmapResource(CDancerAnimation::PictureName(male, k)));
+            ASSERT_FALSE(pictures.back().isNull()) << "picture " << k << " male " << male;
+        }
+    }
+    // A picture larger than the panel, centred over the frame.
+    QPixmap large(kControlSize + QSize(40, 40));
+    large.fill(Qt::darkCyan);
+    pictures.push_back(large);
+
+    CDancerPicture control;
+    control.resize(kControlSize);
+    CFramedLabel label(kControlSize);
+    QPalette yellow = control.palette();
+    yellow.setColor(QPalette::Window, QColor(255, 255, 192));
+    for (const QPalette& palette : {control.palette(), yellow}) {
+        control.setPalette(palette);
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            // Twice: the second paint comes from the composed panel kept from the first.
+            EXPECT_EQ(Render(control, pictures[i]), label.Render(pictures[i], palette))
+                << "picture " << i;
+            EXPECT_EQ(Render(control, pictures[i]), label.Render(pictures[i], palette))
+                << "picture " << i << " again";
+        }
+    }
+}
+
+class CPaintCounter final : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_nPaints;
+        return QObject::eventFilter(watched, event);
+    }
+    int m_nPaints = 0;
+};
+
+TEST(DancerPicture, EveryRepaintPaintsAtOnceEvenWithTheSamePicture)
+{
+    const QPixmap picture = LoadBitmapResource(CDancerAnimation::PictureName(false, 1));
+    CDancerPicture control;
+    control.resize(kControlSize);
+    control.show();
+    QApplication::processEvents();
+    CPaintCounter counter;
+    control.installEventFilter(&counter);
+    for (int tick = 1; tick <= 5; ++tick) {
+        control.SetPicture(picture);
+        control.repaint();
+        EXPECT_EQ(counter.m_nPaints, tick);
+    }
+    EXPECT_EQ(control.Picture().cacheKey(), picture.cacheKey());
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "ui/jukebox/dancerpicture.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace {
+constexpr int kBorderWidth = 2;
+// Pictures a control keeps composed at most; the dancers use ten.
+constexpr int kMostComposed = 32;
+} // namespace
+
+CDancerPicture::CDancerPicture(QWidget* parent) : QWidget(parent)
+{
+    // Every pixel is painted by paintEvent: Qt neither fills a background nor paints the parent
+    // beneath before it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CDancerPicture::SetPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+}
+
+void CDancerPicture::paintEvent(QPaintEvent* event)
+{
+    const qint64 key = m_picture.cacheKey();
+    auto found = m_composed.constFind(key);
+    if (found == m_composed.constEnd()) {
+        if (m_composed.size() >= kMostComposed)
+            m_composed.clear();
+        found = m_composed.insert(key, Compose(m_picture));
+    }
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    painter.drawPixmap(dirty, *found, dirty);
+}
+
+void CDancerPicture::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::EnabledChange:
+    case QEvent::ActivationChange:
+        // The panel's colours may have changed: compose again on the next paint.
+        m_composed.clear();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+void CDancerPicture::resizeEvent(QResizeEvent* event)
+{
+    m_composed.clear();
+    QWidget::resizeEvent(event);
+}
+
+// The panel as a sunken frame of the current style, filled with the window colour, with the
+// picture centred inside the frame (a picture larger than the inside covers the frame, as it
+// would in a label). A pixmap made here has the screen's own format,
+// so painting it later is a plain copy.
+QPixmap CDancerPicture::Compose(const QPixmap& picture) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QPixmap composed(size() * ratio);
+    composed.setDevicePixelRatio(ratio);
+    composed.fill(palette().color(backgroundRole()));
+    QPainter painter(&composed);
+
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    frame.frameShape = QFrame::Panel;
+    frame.lineWidth = kBorderWidth;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
+
+    if (!picture.isNull()) {
+        const QRect inside =
+            rect().adjusted(kBorderWidth, kBorderWidth, -kBorderWidth, -kBorderWidth);
+        style()->drawItemPixmap(&painter, inside, Qt::AlignCenter, picture);
+    }
+    return composed;
+}
