@@ -3,6 +3,9 @@
 #include "app/dialogcolours.h"
 #include "app/languagedetect.h"
 #include "app/settingsstore.h"
+#include "shell/jukeboxremote.h"
+#include "shell/sessionbus.h"
+#include "shell/trackedengine.h"
 #include "library/songlist.h"
 #include "playback/engine.h"
 #include "playback/runtimegate.h"
@@ -97,7 +100,8 @@ bool CJukeboxApp::SetLanguage(int nLanguage)
 
 void CJukeboxApp::RunJukebox()
 {
-    CPlaybackEngine engine;
+    CPlaybackEngine playbackEngine;
+    CTrackedEngine engine(playbackEngine);
     CJukeboxDlg* jukebox = nullptr;
     CJukeboxDlgWindows windows;
     windows.runPlayListEditor = [&] {
@@ -116,5 +120,8 @@ void CJukeboxApp::RunJukebox()
 
     CJukeboxDlg dlg(*this, *m_settings, g_songList, engine, *m_sounds, std::move(windows));
     jukebox = &dlg;
+    // Other programs reach the window only while it runs.
+    CJukeboxRemote remote(dlg, engine);
+    CSessionBusInterfaces busInterfaces(remote);
     dlg.exec();
 }

@@ -208,6 +208,17 @@ void CJukeboxDlg::OnSysCommand(int nCommand)
         // The next tick shows the other set.
         m_saved.bMale = !m_saved.bMale;
         break;
+    // The default handling of the standard window commands; the others (move, size, the
+    // window menu) need the mouse or the keyboard and do nothing here.
+    case kCmdMinimize:
+        showMinimized();
+        break;
+    case kCmdRestore:
+        showNormal();
+        break;
+    case kCmdClose:
+        close();
+        break;
     default:
         break;
     }
@@ -348,24 +359,30 @@ CSkinButton* CJukeboxDlg::Button(int nControl) const
     }
 }
 
+// Every change of the power state passes through the button updates or the caption, and every
+// song change through the title, so these are where the shown state is announced.
 void CJukeboxDlg::SetWindowTitle(const std::string& title)
 {
     setWindowTitle(PathToText(title));
+    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::SetPowerCaption(const std::string& caption)
 {
     m_btnTurnOn->Reskin(QString::fromStdString(caption));
+    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::EnablePowerButton(bool bEnable)
 {
     m_btnTurnOn->setEnabled(bEnable);
+    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::EnablePlayNext(bool bEnable)
 {
     m_btnPlayNext->setEnabled(bEnable);
+    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::SetPicture(const QPixmap& picture)

@@ -46,7 +46,11 @@ public:
         kCmdPowerOff = 48,
         kCmdLanguage = 64,
         kCmdChangeDancer = 80,
+        // Standard window commands that another program may send.
+        kCmdMinimize = 0xF020,
         kCmdMaximize = 0xF030,
+        kCmdClose = 0xF060,
+        kCmdRestore = 0xF120,
     };
     enum EControl
     {
@@ -78,6 +82,11 @@ public:
     // The picture shown by the dancer control now, or a null pixmap when it is blank.
     QPixmap ShownPicture() const { return m_shownPicture; }
     QPixmap DancerPicture(bool bMale, int k) const;
+
+signals:
+    // Something another program may show has changed: the title, the power state or the
+    // enabled state of a button.
+    void ShownStateChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

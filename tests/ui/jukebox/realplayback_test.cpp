@@ -78,8 +78,8 @@ TEST(RealPlayback, TheGoodSongAmongUnplayableOnesPlays)
     ASSERT_TRUE(WriteBytes(folder.filePath("2 cut off.mp3"),
                            ReadBytes(folder.filePath("4 good.mp3")).left(200)));
     ASSERT_TRUE(QDir(folder.path()).mkdir("3 folder.mp3"));
-    const QString previousDir = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    const CWorkingFolder inFolder(QFile::encodeName(folder.path()).toStdString());
+    ASSERT_TRUE(inFolder.Entered());
 
     CSinkWatch sinks;
     CAppState app;
@@ -121,7 +121,6 @@ TEST(RealPlayback, TheGoodSongAmongUnplayableOnesPlays)
         dlg.close();
     }
     EXPECT_TRUE(PumpUntil([&sinks] { return sinks.LiveSinkCount() == 0; }));
-    QDir::setCurrent(previousDir);
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the jukebox was asked for on its command line:
+//   tavoro-jukebox [FOLDER]             runs in FOLDER (else in the current folder)
+//   tavoro-jukebox --music-folder       runs in the user's music folder (the menu entry's way)
+//   tavoro-jukebox --send-command N     hands system command N to the running jukebox
+struct CCommandLine
+{
+    enum EAction
+    {
+        kRun,
+        kSendCommand,
+        kHelp,
+        // The arguments make no sense: `error` says why.
+        kWrong,
+    };
+    EAction action = kRun;
+    // The start folder; empty for the current one.
+    QString folder;
+    QString command;
+    QString error;
+};
+
+// Reads the arguments after the program's name.
+CCommandLine ParseCommandLine(const QStringList& arguments);
+// The user's music folder (XDG_MUSIC_DIR), or the home folder when it does not exist.
+QString MusicFolder();
+
+inline constexpr char kUsage[] = "usage: tavoro-jukebox [FOLDER | --music-folder]\n"
+                                 "       tavoro-jukebox --send-command N\n";

@@ -1,0 +1,29 @@
+# A second jukebox started while one runs goes through its whole start and shows its window, but
+# takes none of the names the first holds: commands still reach the first; the second is a media
+# player of its own under an instance name.
+. "$(dirname "$0")/../harness.sh"
+. "$(dirname "$0")/../sessionbus.sh"
+start_desktop
+start_session_bus
+make_songs Alpha
+mkdir -p "$work/other"
+
+start_jukebox
+first=$app_pid
+wait_bus_name "$jukebox_bus"
+first_win=$(wait_jukebox)
+
+(cd "$work/other" && exec "$E2E_APP") >>"$work/second.log" 2>&1 &
+second=$!
+e2e_pids+=("$second")
+wait_bus_name "$mpris_bus.instance$second"
+second_shown() { xdotool search --onlyvisible --pid "$second" --name "^$jukebox_title\$" | grep -vqx "$first_win"; }
+wait_until 0 "the second jukebox's window" second_shown
+[ "$(bus_name_pid "$jukebox_bus")" = "$first" ] || fail "the command name changed hands"
+[ "$(bus_name_pid "$mpris_bus")" = "$first" ] || fail "the media-player name changed hands"
+
+mpris_call --dest "$mpris_bus.instance$second" Quit
+wait_until 0 "the second jukebox to end" eval "! kill -0 $second"
+jukebox_running || fail "the first jukebox ended too"
+"$E2E_APP" --send-command 0xF060 || fail "--send-command 0xF060 failed"
+wait_exit

@@ -1,0 +1,412 @@
+// The jukebox window's session-bus interfaces, seen by another connection on a private bus
+// (the suite runs under dbus-run-session): its own command interface and MPRIS 2.
+#include "app/appstate.h"
+#include "app/settingsstore.h"
+#include "app/skinbutton.h"
+#include "library/songlist.h"
+#include "shell/jukeboxremote.h"
+#include "shell/sessionbus.h"
+#include "shell/trackedengine.h"
+#include "tests/fakes/recordingfakes.h"
+#include "ui/jukebox/jukeboxdlg.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kAppName = QStringLiteral("tavoro-bus-test");
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+
+// Collects the PropertiesChanged signals of the player interface.
+class CPropertiesRecorder final : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::vector<QVariantMap> m_changes;
+
+public slots:
+    void OnPropertiesChanged(const QDBusMessage& message)
+    {
+        const QList<QVariant> arguments = message.arguments();
+        if (arguments.size() != 3 || arguments.at(0).toString() != kPlayer)
+            return;
+        m_changes.push_back(qdbus_cast<QVariantMap>(arguments.at(1)));
+    }
+};
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+QVariantMap MetadataValue(const QVariant& value)
+{
+    return qdbus_cast<QVariantMap>(value);
+}
+
+class SessionBusTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected())
+            << "run this suite under dbus-run-session";
+        m_previousDir = QDir::currentPath();
+        QDir::setCurrent(m_folder.path());
+        for (const char* name : {"Alpha.mp3", "Beta.mp3", "Gamma.mp3"}) {
+            QFile file(m_folder.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        QFile::remove(SettingsFile());
+        g_songList.ClearSongList();
+    }
+    void TearDown() override
+    {
+        m_bus.reset();
+        m_remote.reset();
+        m_dlg.reset();
+        QDir::setCurrent(m_previousDir);
+        QFile::remove(SettingsFile());
+    }
+    static QString SettingsFile()
+    {
+        return CSettingsStore(QStringLiteral("Quorvel"), kAppName).FileName();
+    }
+
+    // Opens the jukebox window on the songs of the folder and puts it on the bus; a second
+    // connection listens to the player's PropertiesChanged.
+    CJukeboxDlg& Open()
+    {
+        m_store = std::make_unique<CSettingsStore>(QStringLiteral("Quorvel"), kAppName);
+        CJukeboxDlgWindows windows;
+        windows.runLanguagePicker = [this] { ++m_nPickerRuns; };
+        windows.runPlayListEditor = [this] {
+            if (m_editorAction)
+                m_editorAction();
+        };
+        m_dlg = std::make_unique<CJukeboxDlg>(m_app, *m_store, m_songs, m_engine, m_sounds,
+                                              std::move(windows));
+        m_dlg->show();
+        m_remote = std::make_unique<CJukeboxRemote>(*m_dlg, m_engine);
+        m_bus = std::make_unique<CSessionBusInterfaces>(*m_remote);
+        // The only form of subscription Qt D-Bus offers is a slot named by its signature.
+        EXPECT_TRUE(m_client.connect(QString(), QStringLiteral("/org/mpris/MediaPlayer2"),
+                                     QStringLiteral("org.freedesktop.DBus.Properties"),
+                                     QStringLiteral("PropertiesChanged"), &m_recorder,
+                                     SLOT(OnPropertiesChanged(QDBusMessage))));
+        return *m_dlg;
+    }
+
+    QDBusMessage Call(const QString& service, const QString& path, const QString& interface,
+                      const QString& method, const QList<QVariant>& arguments = {})
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+        call.setArguments(arguments);
+        // The jukebox answers on this thread: keep its events flowing while waiting.
+        return m_client.call(call, QDBus::BlockWithGui, 5000);
+    }
+    QDBusMessage Player(const QString& method)
+    {
+        return Call(kMprisBusName, kMprisObjectPath, kPlayer, method);
+    }
+    QDBusMessage Command(const QString& method, const QList<QVariant>& arguments = {})
+    {
+        return Call(kJukeboxBusName, kJukeboxObjectPath, kJukeboxInterface, method, arguments);
+    }
+    QVariant Property(const QString& interface, const QString& name)
+    {
+        const QDBusMessage reply =
+            Call(kMprisBusName, kMprisObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                 QStringLiteral("Get"), {interface, name});
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        if (reply.arguments().isEmpty())
+            return QVariant();
+        return reply.arguments().at(0).value<QDBusVariant>().variant();
+    }
+    // Waits for the earliest announcement of the property not yet looked at, and gives its
+    // value.
+    QVariant Announced(const QString& name)
+    {
+        QVariant value;
+        WaitFor([&] {
+            for (auto it = m_recorder.m_changes.begin(); it != m_recorder.m_changes.end(); ++it) {
+                if (it->contains(name)) {
+                    value = it->take(name);
+                    if (it->isEmpty())
+                        m_recorder.m_changes.erase(it);
+                    return true;
+                }
+            }
+            return false;
+        });
+        return value;
+    }
+    // The song of play-order place k, as the window shows it, and its file.
+    QString SongTitle(int k) const
+    {
+        return QString::fromStdString(m_songs.FindSongByIndex(k).title).chopped(4);
+    }
+    QString SongUrl(int k) const
+    {
+        return QUrl::fromLocalFile(QString::fromStdString(m_songs.FindSongByIndex(k).path))
+            .toString();
+    }
+    bool Played(const std::string& sound) const
+    {
+        return std::find(m_sounds.m_played.begin(), m_sounds.m_played.end(), sound) !=
+               m_sounds.m_played.end();
+    }
+
+    QTemporaryDir m_folder;
+    QString m_previousDir;
+    CAppState m_app;
+    CSongList m_songs;
+    CFakeEngine m_fakeEngine;
+    CTrackedEngine m_engine{m_fakeEngine};
+    CRecordingSounds m_sounds;
+    int m_nPickerRuns = 0;
+    std::function<void()> m_editorAction;
+    std::unique_ptr<CSettingsStore> m_store;
+    std::unique_ptr<CJukeboxDlg> m_dlg;
+    std::unique_ptr<CJukeboxRemote> m_remote;
+    std::unique_ptr<CSessionBusInterfaces> m_bus;
+    QDBusConnection m_client =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("test-client"));
+    CPropertiesRecorder m_recorder;
+};
+
+TEST_F(SessionBusTest, TheWindowHoldsItsNamesAndDescribesItselfWhileOff)
+{
+    Open();
+    EXPECT_TRUE(m_bus->Names().contains(kJukeboxBusName));
+    EXPECT_TRUE(m_bus->Names().contains(kMprisBusName));
+    const QString root = QStringLiteral("org.mpris.MediaPlayer2");
+    EXPECT_EQ(Property(root, "Identity").toString(), "The Tavoro Jukebox");
+    EXPECT_EQ(Property(root, "DesktopEntry").toString(), "com.quorvel.TavoroJukebox");
+    EXPECT_TRUE(Property(root, "CanQuit").toBool());
+    EXPECT_TRUE(Property(root, "CanRaise").toBool());
+    EXPECT_FALSE(Property(root, "HasTrackList").toBool());
+    EXPECT_FALSE(Property(root, "CanSetFullscreen").toBool());
+    EXPECT_EQ(Property(kPlayer, "PlaybackStatus").toString(), "Stopped");
+    EXPECT_TRUE(MetadataValue(Property(kPlayer, "Metadata")).isEmpty());
+    EXPECT_FALSE(Property(kPlayer, "CanGoNext").toBool());
+    EXPECT_TRUE(Property(kPlayer, "CanPlay").toBool());
+    EXPECT_FALSE(Property(kPlayer, "CanGoPrevious").toBool());
+    EXPECT_FALSE(Property(kPlayer, "CanPause").toBool());
+    EXPECT_FALSE(Property(kPlayer, "CanSeek").toBool());
+    EXPECT_TRUE(Property(kPlayer, "CanControl").toBool());
+
+    // Gone with the window.
+    m_bus.reset();
+    const QStringList names = m_client.interface()->registeredServiceNames().value();
+    EXPECT_FALSE(names.contains(kJukeboxBusName));
+    EXPECT_FALSE(names.contains(kMprisBusName));
+}
+
+TEST_F(SessionBusTest, PlayNextAndStopAreClicksOnTheButtonsWithTheirSounds)
+{
+    CJukeboxDlg& dlg = Open();
+
+    ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(Played("TurnOn"));
+    EXPECT_EQ(dlg.Button(CJukeboxDlg::kTurnOn)->Caption(), "TurnOff");
+    EXPECT_EQ(dlg.windowTitle(), SongTitle(0) + " - The Tavoro Jukebox");
+    EXPECT_EQ(Announced("PlaybackStatus").toString(), "Playing");
+    EXPECT_TRUE(Announced("CanGoNext").toBool());
+    const QVariantMap first = MetadataValue(Announced("Metadata"));
+    EXPECT_EQ(first.value("xesam:title").toString(), SongTitle(0));
+    EXPECT_EQ(first.value("xesam:url").toString(), SongUrl(0));
+    EXPECT_TRUE(first.value("mpris:trackid")
+                    .value<QDBusObjectPath>()
+                    .path()
+                    .startsWith("/com/quorvel/TavoroJukebox/Song/"));
+
+    // Play while on changes nothing.
+    m_sounds.m_played.clear();
+    ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(m_sounds.m_played.empty());
+
+    ASSERT_EQ(Player("Next").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(Played("CHANGESTATION"));
+    EXPECT_EQ(dlg.windowTitle(), SongTitle(1) + " - The Tavoro Jukebox");
+    const QVariantMap second = MetadataValue(Announced("Metadata"));
+    EXPECT_EQ(second.value("xesam:title").toString(), SongTitle(1));
+    EXPECT_EQ(second.value("xesam:url").toString(), SongUrl(1));
+
+    ASSERT_EQ(Player("Stop").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(Played("TurnOff"));
+    EXPECT_EQ(dlg.Button(CJukeboxDlg::kTurnOn)->Caption(), "TurnOn");
+    EXPECT_EQ(dlg.windowTitle(), "The Tavoro Jukebox");
+    EXPECT_EQ(Announced("PlaybackStatus").toString(), "Stopped");
+    EXPECT_FALSE(Announced("CanGoNext").toBool());
+    EXPECT_TRUE(MetadataValue(Announced("Metadata")).isEmpty());
+
+    // Stop and Next while off change nothing: the buttons would not either.
+    m_sounds.m_played.clear();
+    ASSERT_EQ(Player("Stop").type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(Player("Next").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(m_sounds.m_played.empty());
+    EXPECT_FALSE(dlg.Controller().IsOn());
+
+    ASSERT_EQ(Player("PlayPause").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(dlg.Controller().IsOn());
+    EXPECT_EQ(Property(kPlayer, "PlaybackStatus").toString(), "Playing");
+    ASSERT_EQ(Player("PlayPause").type(), QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(dlg.Controller().IsOn());
+}
+
+TEST_F(SessionBusTest, ChangesThatHappenByThemselvesAreAnnounced)
+{
+    CJukeboxDlg& dlg = Open();
+    ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
+    const QString firstTrack =
+        MetadataValue(Announced("Metadata")).value("mpris:trackid").value<QDBusObjectPath>().path();
+
+    // The song ends and the next tick moves on.
+    m_fakeEngine.EndSong();
+    dlg.OnTimer();
+    const QVariantMap second = MetadataValue(Announced("Metadata"));
+    EXPECT_EQ(second.value("xesam:title").toString(), SongTitle(1));
+    EXPECT_NE(second.value("mpris:trackid").value<QDBusObjectPath>().path(), firstTrack);
+
+    // The editor empties the list: Play Next goes grey when it closes, and the next tick
+    // after the song turns the jukebox off.
+    // Signals arrive in order: everything announced before is in by now.
+    m_recorder.m_changes.clear();
+    m_editorAction = [this] { m_songs.ClearSongList(); };
+    dlg.Button(CJukeboxDlg::kPlayList)->click();
+    EXPECT_FALSE(Announced("CanGoNext").toBool());
+    m_fakeEngine.EndSong();
+    dlg.OnTimer();
+    EXPECT_EQ(Announced("PlaybackStatus").toString(), "Stopped");
+    EXPECT_TRUE(Played("TurnOff"));
+}
+
+TEST_F(SessionBusTest, ASongPlayedAgainIsANewTrack)
+{
+    CJukeboxDlg& dlg = Open();
+    m_songs.ClearSongList();
+    m_songs.AppendSong("Solo.mp3", m_folder.filePath("Alpha.mp3").toStdString());
+    dlg.Controller().UpdateButtonStates();
+    ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
+    const QVariantMap first = MetadataValue(Announced("Metadata"));
+
+    m_fakeEngine.EndSong();
+    dlg.OnTimer();
+    const QVariantMap again = MetadataValue(Announced("Metadata"));
+    EXPECT_EQ(again.value("xesam:title").toString(), "Solo");
+    EXPECT_NE(again.value("mpris:trackid").value<QDBusObjectPath>().path(),
+              first.value("mpris:trackid").value<QDBusObjectPath>().path());
+}
+
+struct CCommandCase
+{
+    const char* name;
+    QString method;
+    QList<QVariant> arguments;
+};
+
+class SystemCommandTest : public SessionBusTest, public ::testing::WithParamInterface<CCommandCase>
+{
+};
+
+// 48 only clears the power flag: the song goes on under its title and the caption stays.
+TEST_P(SystemCommandTest, PowerOffClearsOnlyThePowerFlag)
+{
+    CJukeboxDlg& dlg = Open();
+    ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
+    m_recorder.m_changes.clear();
+    const int nStops = m_fakeEngine.m_nStops;
+
+    ASSERT_EQ(Command(GetParam().method, GetParam().arguments).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(Announced("PlaybackStatus").toString(), "Stopped");
+    EXPECT_FALSE(dlg.Controller().IsOn());
+    EXPECT_EQ(dlg.Button(CJukeboxDlg::kTurnOn)->Caption(), "TurnOff");
+    EXPECT_FALSE(dlg.Button(CJukeboxDlg::kPlayNext)->isEnabled());
+    EXPECT_EQ(dlg.windowTitle(), SongTitle(0) + " - The Tavoro Jukebox");
+    EXPECT_EQ(m_fakeEngine.m_nStops, nStops);
+    EXPECT_TRUE(m_fakeEngine.IsSongPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PowerOff, SystemCommandTest,
+    ::testing::Values(CCommandCase{"SendCommand48", "SendCommand", {QVariant::fromValue(48u)}},
+                      // The low four bits are not looked at.
+                      CCommandCase{"SendCommand63", "SendCommand", {QVariant::fromValue(63u)}},
+                      CCommandCase{"PowerOff", "PowerOff", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionBusTest, OtherCommandsReachTheWindowsHandler)
+{
+    CJukeboxDlg& dlg = Open();
+    auto send = [this](uint nCommand) {
+        return Command("SendCommand", {QVariant::fromValue(nCommand)}).type();
+    };
+
+    ASSERT_EQ(send(64), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(WaitFor([this] { return m_nPickerRuns == 1; }));
+    ASSERT_EQ(Command("ChooseLanguage").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(WaitFor([this] { return m_nPickerRuns == 2; }));
+
+    const bool bMale = dlg.IsMale();
+    ASSERT_EQ(send(80 + 5), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(WaitFor([&] { return dlg.IsMale() != bMale; }));
+
+    ASSERT_EQ(send(0xF030), QDBusMessage::ReplyMessage);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dlg.isMaximized());
+
+    // A number the window does not know does nothing.
+    ASSERT_EQ(send(4096), QDBusMessage::ReplyMessage);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(m_nPickerRuns, 2);
+
+    // Close, like the close box, saves the settings.
+    ASSERT_EQ(send(0xF060), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(WaitFor([&] { return !dlg.isVisible(); }));
+    QSettings stored(QSettings::NativeFormat, QSettings::UserScope, "Quorvel", kAppName);
+    EXPECT_EQ(stored.value("Save/IsMale").toInt(), bMale ? 0 : 1);
+}
+
+TEST_F(SessionBusTest, QuitClosesAsTheCloseBoxDoes)
+{
+    CJukeboxDlg& dlg = Open();
+    ASSERT_EQ(Call(kMprisBusName, kMprisObjectPath, "org.mpris.MediaPlayer2", "Quit").type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(WaitFor([&] { return !dlg.isVisible(); }));
+    QSettings stored(QSettings::NativeFormat, QSettings::UserScope, "Quorvel", kAppName);
+    EXPECT_TRUE(stored.contains("Window/XPos"));
+    EXPECT_TRUE(stored.contains("Window/AlwaysOnTop"));
+}
+
+} // namespace
+
+#include "sessionbus_test.moc"
