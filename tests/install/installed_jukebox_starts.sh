@@ -21,6 +21,10 @@ for file in "$usr/bin/tavoro-jukebox" "$entry" "$metainfo" "$readme"; do
     [ -f "$file" ] || fail "not installed: ${file#"$stage"}"
 done
 [ -x "$usr/bin/tavoro-jukebox" ] || fail "the installed program is not executable"
+# The player program the jukebox starts from its own folder is installed beside it.
+if [ -x "$(dirname "$E2E_APP")/tavoro-player" ]; then
+    [ -x "$usr/bin/tavoro-player" ] || fail "tavoro-player is not installed beside the jukebox"
+fi
 for size in 16 22 24 32 48 64 128 256; do
     icon=$usr/share/icons/hicolor/${size}x$size/apps/$id.png
     file -b "$icon" | grep -q "^PNG image data, $size x $size," ||
