@@ -374,10 +374,14 @@ void CJukeboxDlg::EnablePlayNext(bool bEnable)
 
 void CJukeboxDlg::SetPicture(const QPixmap& picture)
 {
-    m_shownPicture = picture;
     m_picture->SetPicture(picture);
     // Painted at once, on every tick, whether or not the picture changed.
     m_picture->repaint();
+}
+
+QPixmap CJukeboxDlg::ShownPicture() const
+{
+    return m_picture->Picture();
 }
 
 void CJukeboxDlg::ShowOffPicture()
