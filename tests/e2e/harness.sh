@@ -264,11 +264,20 @@ window_geometry() {
 window_pos() { window_geometry "$1" | cut -d' ' -f1,2; }
 window_size() { window_geometry "$1" | cut -d' ' -f3,4; }
 
+# pointer_to WIN X Y: moves the mouse to X, Y inside the window's client area and waits until
+# it is there. xdotool's --sync waits for the pointer to move, which takes its 15 s time-out when
+# the pointer is there already (a second click on the same button), so it first steps aside.
+pointer_to() {
+    xdotool mousemove --window "$1" "$(($2 + 1))" "$3"
+    xdotool mousemove --sync --window "$1" "$2" "$3"
+}
+
 # click WIN "X Y" [BUTTON]: a mouse click at X, Y inside the window's client area.
 click() {
     local win=$1 button=${3:-1}
     read -r x y <<<"$2"
-    xdotool mousemove --sync --window "$win" "$x" "$y" click "$button"
+    pointer_to "$win" "$x" "$y"
+    xdotool click "$button"
 }
 
 # activate WIN: raises the window and gives it the keyboard through the window manager.
@@ -372,7 +381,8 @@ drag_files_onto() {
     e2e_pids+=($!)
     source=$(wait_window "Drag source")
     read -r tx ty <<<"$target"
-    xdotool mousemove --sync --window "$source" 60 60 mousedown 1
+    pointer_to "$source" 60 60
+    xdotool mousedown 1
     local deadline=$((SECONDS + E2E_TIMEOUT))
     until drag_state dragging; do
         [ $SECONDS -lt $deadline ] || fail "the drag did not start"
@@ -386,7 +396,8 @@ drag_files_onto() {
         xdotool mousemove --sync --window "$win" "$x" "$ty"
         x=$((x >= tx ? tx - 10 : x + 1))
     done
-    xdotool mousemove --sync --window "$win" "$tx" "$ty" mouseup 1
+    pointer_to "$win" "$tx" "$ty"
+    xdotool mouseup 1
     wait_until 0 "the drag to end" drag_state copied
 }
 

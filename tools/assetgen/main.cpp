@@ -1,5 +1,6 @@
 // tavoro-assetgen: draws the jukebox's pictures, synthesises its sounds and writes them as the
-// files that resources/ holds, and makes the demo songs bundled for trying the jukebox out.
+// files that resources/ holds (the desktop icons included), and makes the demo songs bundled for
+// trying the jukebox out.
 #include "tools/assetgen/demosongs.h"
 #include "tools/assetgen/resourceset.h"
 
@@ -15,7 +16,8 @@ int Usage()
 {
     std::fprintf(stderr, "usage: tavoro-assetgen --resources DIR\n"
                          "       tavoro-assetgen --demo-songs DIR\n"
-                         "       tavoro-assetgen --localized-splashes DIR\n");
+                         "       tavoro-assetgen --localized-splashes DIR\n"
+                         "       tavoro-assetgen --desktop-icons DIR\n");
     return 2;
 }
 
@@ -40,5 +42,7 @@ int main(int argc, char** argv)
         return WriteDemoSongs(folder) ? 0 : 1;
     if (std::strcmp(argv[1], "--localized-splashes") == 0)
         return WriteLocalizedSplashes(folder) ? 0 : 1;
+    if (std::strcmp(argv[1], "--desktop-icons") == 0)
+        return WriteDesktopIcons(folder) ? 0 : 1;
     return Usage();
 }

@@ -148,6 +148,25 @@ bool WriteIcon(const QString& szFolder)
 
 } // namespace
 
+bool WriteDesktopIcons(const QString& szThemeFolder)
+{
+    for (const int nSize : kDesktopIconSizes) {
+        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(szThemeFolder).arg(nSize);
+        if (!QDir().mkpath(folder)) {
+            std::fprintf(stderr, "tavoro-assetgen: cannot create %s\n", qPrintable(folder));
+            return false;
+        }
+        // Straight (not premultiplied) alpha, as PNG stores it.
+        const QImage image = DrawIconImage(nSize).convertToFormat(QImage::Format_ARGB32);
+        const QString path = folder + QStringLiteral("/com.quorvel.TavoroJukebox.png");
+        if (!image.save(path, "PNG")) {
+            std::fprintf(stderr, "tavoro-assetgen: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool WriteLocalizedSplashes(const QString& szFolder)
 {
     const std::pair<const char*, ESplashLanguage> splashes[] = {
@@ -176,5 +195,6 @@ bool WriteResourceSet(const QString& szFolder)
         }
     }
     return WriteSkins(szFolder) && WriteDancers(szFolder) && WritePictures(szFolder) &&
-           WriteSounds(szFolder) && WriteIcon(szFolder);
+           WriteSounds(szFolder) && WriteIcon(szFolder) &&
+           WriteDesktopIcons(szFolder + QStringLiteral("/desktop/hicolor"));
 }

@@ -2,9 +2,19 @@
 
 #include <QString>
 
-// Writes the jukebox's whole resource set under a folder: bitmaps/NAME.bmp, sounds/NAME.wav and
-// icons/128.ico. Returns false, after saying why on standard error, when a file cannot be written.
+// Writes the jukebox's whole resource set under a folder: bitmaps/NAME.bmp, sounds/NAME.wav,
+// icons/128.ico, and the desktop icons under desktop/hicolor (see WriteDesktopIcons). Returns
+// false, after saying why on standard error, when a file cannot be written.
 bool WriteResourceSet(const QString& szFolder);
+
+// The sizes of the desktop icon, in pixels: the usual sizes of the hicolor icon theme.
+inline constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// Writes the program's icon art as the PNG files of a hicolor icon theme folder:
+// NxN/apps/com.quorvel.TavoroJukebox.png for every size of kDesktopIconSizes, with the same
+// drawing as the window icon in icons/128.ico. The install puts them under
+// share/icons/hicolor, where menus and docks find the icon named in the desktop entry.
+bool WriteDesktopIcons(const QString& szThemeFolder);
 
 // Writes the four localized splash pictures (SPLASH-FRENCH, SPLASH-GERMAN, SPLASH-SPANISH,
 // SPLASH-JAPAN) as bitmaps into a folder. They are not part of the resource set, whose

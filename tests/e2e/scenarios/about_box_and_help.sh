@@ -49,6 +49,7 @@ rm -f "$opened"
 
 click "$win" "$(jukebox_button WebLink)"
 wait_opened "https://www.quorvel.com/tavoro/"
+[ ! -e "$conf" ] || fail "the About box or the links wrote settings: $(cat "$conf")"
 
 close_box "$win"
 wait_exit

@@ -58,7 +58,8 @@ save_as two "S01 S03 S04 S05 S06 S07 S08 S09 S10"
 # Drag the first row some rows down (where it lands depends on the font's row height).
 read -r x y <<<"$(editor_list_point 8)"
 activate "$ed"
-xdotool mousemove --sync --window "$ed" "$x" "$y" mousedown 1
+pointer_to "$ed" "$x" "$y"
+xdotool mousedown 1
 for dy in $(seq 12 4 100); do
     xdotool mousemove --sync --window "$ed" "$x" "$((y + dy - 8))"
 done
@@ -102,7 +103,8 @@ click "$win" "$(jukebox_button PlayNext)"
 wait_title "$win" "S01 - $jukebox_title"
 open_editor
 read -r x y <<<"$(editor_list_point 8)"
-xdotool mousemove --sync --window "$ed" "$x" "$y" click --repeat 2 --delay 80 1
+pointer_to "$ed" "$x" "$y"
+xdotool click --repeat 2 --delay 80 1
 wait_title "$win" "S02 - $jukebox_title"
 is_viewable "$ed" || fail "the editor closed on a double-click"
 close_editor OK

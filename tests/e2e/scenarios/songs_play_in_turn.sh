@@ -1,5 +1,6 @@
 # A person turns the jukebox on in a folder of three songs, hears them in turn (the title follows
-# each song), and closes the window with its close box: the window's place and the dancer are saved.
+# each song), turns it off again (the title goes back), and closes the window with its close
+# box: the window's place and the dancer are saved.
 . "$(dirname "$0")/../harness.sh"
 start_desktop
 make_songs Alpha Beta Gamma
@@ -10,6 +11,8 @@ click "$win" "$(jukebox_button TurnOn)"
 for song in Alpha Beta Gamma; do
     wait_title "$win" "$song - $jukebox_title"
 done
+click "$win" "$(jukebox_button TurnOff)"
+wait_title "$win" "$jukebox_title"
 
 close_box "$win"
 wait_exit
