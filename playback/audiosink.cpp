@@ -1,10 +1,10 @@
 #include "playback/audiosink.h"
 
-#include <QByteArray>
-#include <QtGlobal>
-
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace {
@@ -13,6 +13,15 @@ std::function<CGstElementPtr()>& SinkFactory()
 {
     static std::function<CGstElementPtr()> s_factory;
     return s_factory;
+}
+
+bool IsBlank(const std::string& text)
+{
+    for (const char c : text) {
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -26,12 +35,13 @@ CGstElementPtr MakeAudioSink()
 {
     if (SinkFactory())
         return SinkFactory()();
-    const QByteArray description = qgetenv("TAVORO_AUDIO_SINK");
-    if (description.trimmed().isEmpty())
+    const char* variable = std::getenv("TAVORO_AUDIO_SINK");
+    const std::string description = variable ? variable : "";
+    if (IsBlank(description))
         return AdoptElement(gst_element_factory_make("autoaudiosink", nullptr));
     GError* rawError = nullptr;
     // Ghost the unlinked sink pad so the bin can stand wherever a sink element can.
-    GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &rawError);
+    GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, &rawError);
     const CGErrorPtr error(rawError);
     CGstElementPtr sink = AdoptElement(bin);
     // A description that names a missing element may still give a partial bin: not a sink.
@@ -43,7 +53,7 @@ CGstElementPtr MakeAudioSink()
             std::fprintf(stderr,
                          "tavoro-jukebox: TAVORO_AUDIO_SINK=\"%s\" was refused: it does not "
                          "describe a usable GStreamer sink (%s)\n",
-                         description.constData(), error ? error->message : "no element");
+                         description.c_str(), error ? error->message : "no element");
         });
         return nullptr;
     }

@@ -8,7 +8,7 @@
 #include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "tests/playback/eventpump.h"
-#include "tests/playback/sinkwatch.h"
+#include "tests/playback/playersinkwatch.h"
 #include "tests/playback/testmedia.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
@@ -28,7 +28,7 @@ TEST(RealPlayback, ThreeSongsPlayInTurnAndWrapToTheFirst)
     const CWorkingFolder inFolder(QFile::encodeName(folder.path()).toStdString());
     ASSERT_TRUE(inFolder.Entered());
 
-    CSinkWatch sinks;
+    CPlayerSinkWatch sinks;
     CAppState app;
     CSongList songs;
     CPlaybackEngine engine;
@@ -82,7 +82,7 @@ TEST(RealPlayback, TheGoodSongAmongUnplayableOnesPlays)
     const CWorkingFolder inFolder(QFile::encodeName(folder.path()).toStdString());
     ASSERT_TRUE(inFolder.Entered());
 
-    CSinkWatch sinks;
+    CPlayerSinkWatch sinks;
     CAppState app;
     CSongList songs;
     CPlaybackEngine engine;
