@@ -1,6 +1,5 @@
 #include "app/jukeboxsettings.h"
 
-#include "app/pathtext.h"
 #include "app/settingsstore.h"
 
 namespace {
@@ -23,8 +22,7 @@ CJukeboxSettings CJukeboxSettings::Read(const CSettingsStore& store)
     values.nYPos = store.GetProfileInt(kWindow, kYPos, 100);
     values.nLastCleanTime = store.GetProfileInt(kSave, kLastCleanTime, 0);
     values.nLastPlayTime = store.GetProfileInt(kSave, kLastPlayTime, 0);
-    values.szPlayListFile =
-        TextToPath(store.GetProfileString(kSave, kPlayListFileName, QStringLiteral("*")));
+    values.szPlayListFile = store.GetProfilePath(kSave, kPlayListFileName, "*");
     values.bAlwaysOnTop = store.GetProfileInt(kWindow, kAlwaysOnTop, 0) != 0;
     return values;
 }
@@ -40,7 +38,7 @@ void CJukeboxSettings::KeepOnScreen(int nScreenWidth, int nScreenHeight)
 void CJukeboxSettings::Write(CSettingsStore& store) const
 {
     if (szPlayListFile.empty() || szPlayListFile[0] != '*')
-        store.WriteProfileString(kSave, kPlayListFileName, PathToText(szPlayListFile));
+        store.WriteProfilePath(kSave, kPlayListFileName, szPlayListFile);
     store.WriteProfileInt(kSave, kIsMale, bMale ? 1 : 0);
     store.WriteProfileInt(kSave, kLastCleanTime, nLastCleanTime);
     store.WriteProfileInt(kSave, kLastPlayTime, nLastPlayTime);

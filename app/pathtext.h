@@ -13,5 +13,6 @@ std::string TextToPath(const QString& text);
 // True when a drag carries URLs (files from a file manager come as text/uri-list).
 bool CarriesUrls(const QMimeData* data);
 // The dropped URLs in their order, each as a local path; a URL that is not a local file gives
-// an empty path, so it still counts but names nothing.
+// an empty path, so it still counts but names nothing. A text/uri-list is decoded to the
+// path's own bytes, so a name that is not UTF-8 arrives unchanged.
 std::vector<std::string> DroppedPaths(const QMimeData* data);

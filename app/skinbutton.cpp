@@ -3,6 +3,7 @@
 #include "app/resourcelookup.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -98,4 +99,15 @@ void CSkinButton::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.drawPixmap(0, 0, face);
+}
+
+bool ClickOnEnter(const QKeyEvent* event, QAbstractButton* button)
+{
+    const bool bEnter =
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier);
+    if (!bEnter || !button)
+        return false;
+    button->click();
+    return true;
 }

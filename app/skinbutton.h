@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+class QKeyEvent;
+
 // A push button drawn only from pictures named after its caption: caption + "U" (up),
 // "D" (pressed), "F" (focused) and "X" (disabled). The caption itself is never drawn. Screen
 // readers get a name in plain words that follows the caption, and the tooltip as description.
@@ -52,3 +54,8 @@ protected:
 private:
     QPixmap m_faces[4];
 };
+
+// Enter in a dialog of skinned buttons. QDialog turns Enter into a click only of a QPushButton,
+// so such a dialog hands its key presses here first: Enter (Return, or the keypad's Enter,
+// without other modifiers, as QDialog reads it) clicks `button` and counts as handled.
+bool ClickOnEnter(const QKeyEvent* event, QAbstractButton* button);

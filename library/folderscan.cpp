@@ -27,7 +27,13 @@ void ScanFolderForSongs(const std::string& folder, CSongList& list)
     fs::directory_iterator it(base, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (HasMp3Extension(name))
+        if (!HasMp3Extension(name))
+            continue;
+        // Only a regular file (or a link to one) can be a song: a FIFO would block whoever
+        // opens it, and folders, sockets and devices never play. The test follows links
+        // without opening anything; a dangling link or a loop is skipped.
+        std::error_code typeError;
+        if (fs::is_regular_file(it->path(), typeError))
             names.push_back(std::move(name));
     }
     // The file system's own order is arbitrary (hash order on ext4): play in name order.

@@ -52,6 +52,7 @@ public:
     void ClearSongList();
     // Removes the first entry in list order with this title, looking at no more than limit
     // entries. Other indexes are left alone.
+    // Part of the list's interface, kept though nothing calls it yet.
     bool RemoveSongByTitle(std::string_view title, int limit);
     bool IsTitleInSongList(std::string_view title) const;
     // Title and path of the last entry in list order whose index is k; empty texts if none.
@@ -59,6 +60,7 @@ public:
     // For k from 0 to count-1, every entry whose index is k, in list order.
     std::vector<CSongEntry> SongsInPlayOrder() const;
     // New indexes from the editor's rows (see the source for the walking cursor rule).
+    // Part of the list's interface, kept though nothing calls it yet (the editor uses ids).
     void RenumberSongsByTitles(const std::vector<std::string>& titles);
 
     // Identity-based operations used by the play-list editor.

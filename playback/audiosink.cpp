@@ -1,8 +1,10 @@
 #include "playback/audiosink.h"
 
-#include <QByteArray>
-#include <QtGlobal>
-
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
 #include <utility>
 
 namespace {
@@ -27,6 +29,15 @@ void SetBufferOfChosenSink(GstBin*, GstElement* child, gpointer)
         g_object_set(child, "buffer-time", kBufferMicroseconds, nullptr);
 }
 
+bool IsBlank(const std::string& text)
+{
+    for (const char c : text) {
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool InitialiseGStreamer()
@@ -38,8 +49,9 @@ CGstElementPtr MakeAudioSink()
 {
     if (SinkFactory())
         return SinkFactory()();
-    const QByteArray description = qgetenv("TAVORO_AUDIO_SINK");
-    if (description.trimmed().isEmpty()) {
+    const char* variable = std::getenv("TAVORO_AUDIO_SINK");
+    const std::string description = variable ? variable : "";
+    if (IsBlank(description)) {
         CGstElementPtr sink = AdoptElement(gst_element_factory_make("autoaudiosink", nullptr));
         if (sink && GST_IS_BIN(sink.get()))
             g_signal_connect(sink.get(), "element-added", G_CALLBACK(SetBufferOfChosenSink),
@@ -48,12 +60,22 @@ CGstElementPtr MakeAudioSink()
     }
     GError* rawError = nullptr;
     // Ghost the unlinked sink pad so the bin can stand wherever a sink element can.
-    GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &rawError);
+    GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, &rawError);
     const CGErrorPtr error(rawError);
     CGstElementPtr sink = AdoptElement(bin);
     // A description that names a missing element may still give a partial bin: not a sink.
-    if (error)
+    if (error || !sink) {
+        // The refusal ends up as the "runtime missing" error, which blames the installation;
+        // say which setting was refused, once, so the user can mend it.
+        static std::once_flag s_told;
+        std::call_once(s_told, [&] {
+            std::fprintf(stderr,
+                         "tavoro-jukebox: TAVORO_AUDIO_SINK=\"%s\" was refused: it does not "
+                         "describe a usable GStreamer sink (%s)\n",
+                         description.c_str(), error ? error->message : "no element");
+        });
         return nullptr;
+    }
     return sink;
 }
 

@@ -7,7 +7,8 @@
 // The one audio output of songs and interface sounds. By default it is autoaudiosink (the
 // desktop's sound server); the environment variable TAVORO_AUDIO_SINK may describe another
 // sink as a GStreamer bin description ("fakesink sync=true"). Returns a new element owned by
-// the caller, or null when the sink cannot be made (an unknown element in the description).
+// the caller, or null when the sink cannot be made (an unknown element in the description);
+// a refused description is named on standard error, once.
 CGstElementPtr MakeAudioSink();
 
 // Replaces how sinks are made, so that tests and benchmarks can watch what reaches the

@@ -1,121 +1,319 @@
 #include "playback/engine.h"
 
-#include "playback/audiosink.h"
 #include "playback/noticedpipeline.h"
+#include "playback/playerprocess.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcEngine, "tavoro.playback.engine", QtWarningMsg)
 
-// playbin's GstPlayFlags: only the audio stream is rendered, so an MP3 with a cover picture
-// never opens a video window.
-constexpr guint kPlayFlagVideo = 1u << 0;
-constexpr guint kPlayFlagAudio = 1u << 1;
-constexpr guint kPlayFlagText = 1u << 2;
-constexpr guint kPlayFlagVis = 1u << 3;
+using CClock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 // Each of the two pauses between the old song's teardown and the new song's build.
 constexpr int kSettleMilliseconds = 30;
+
+// The bounds on the player. Only the player touches song files; these bound how long the
+// jukebox waits for it, and a player that overruns one is killed and restarted, its song ended
+// as an abort.
+//
+// The player must report its start within 10 s: it loads GStreamer's plug-in registry, which
+// takes a few hundred milliseconds on a loaded machine and seconds only when the registry is
+// rebuilt. Its start is waited for once per player, never per song.
+constexpr milliseconds kPlayerStartBound{10000};
+// A song's change to playing opens the file and starts the decoder threads: a few milliseconds
+// on a local disk, a second or two on a sleeping disk or a slow mount. A FIFO or a hung mount
+// never answers; 5 s is beyond any file that plays and short enough for the jukebox to move on.
+constexpr milliseconds kStartAnswerBound{5000};
+// PlaySongFile waits this long for that answer, so a start that fails at once (a missing file)
+// leaves the flag exactly as a failed start does; beyond it the user-interface thread goes on
+// and the answer is taken when it comes. The only freeze a FIFO causes.
+constexpr milliseconds kStartWait{500};
+// Stopping releases the pipeline, which joins its threads: milliseconds, unless a thread is
+// stuck in a read. Stop and close wait no longer than this, then kill the player.
+constexpr milliseconds kStopBound{1000};
 
 void SleepOnThisThread(int milliseconds)
 {
     QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
-void SetAudioOnly(GstElement* playbin)
+// The player program: TAVORO_PLAYER when set (the tests use it), else tavoro-player beside the
+// running program, where it is built and installed.
+std::string PlayerProgram()
 {
-    guint flags = 0;
-    g_object_get(playbin, "flags", &flags, nullptr);
-    flags = (flags | kPlayFlagAudio) & ~(kPlayFlagVideo | kPlayFlagText | kPlayFlagVis);
-    g_object_set(playbin, "flags", flags, nullptr);
+    const char* overridden = std::getenv("TAVORO_PLAYER");
+    if (overridden && *overridden)
+        return overridden;
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() +
+           "/tavoro-player";
 }
 
-// The path as a file URI; relative paths are taken from the current folder.
-CGCharPtr PathToUri(const std::string& path)
+// The player may have started in another folder than the current one: a relative path is
+// made absolute here, as the URI conversion would do it in this process.
+std::string AbsolutePath(const std::string& path)
 {
-    if (path.empty())
-        return nullptr;
-    GError* rawError = nullptr;
-    CGCharPtr uri(gst_filename_to_uri(path.c_str(), &rawError));
-    const CGErrorPtr error(rawError);
-    return uri;
-}
-
-// A path that cannot become a URI goes the way of any unplayable file: an error on the bus,
-// so the song ends through an abort notice and the jukebox moves on.
-void ReportUnplayablePath(GstElement* playbin, const std::string& path)
-{
-    const CGErrorPtr error(g_error_new(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND,
-                                       "No file to play at \"%s\"", path.c_str()));
-    gst_element_post_message(playbin,
-                             gst_message_new_error(GST_OBJECT(playbin), error.get(), nullptr));
-}
-
-// True when the message ends the song: the end of the stream, or an error.
-bool EndsTheSong(GstMessage* message)
-{
-    switch (GST_MESSAGE_TYPE(message)) {
-    case GST_MESSAGE_EOS:
-        qCInfo(lcEngine) << "song ended";
-        return true;
-    case GST_MESSAGE_ERROR: {
-        GError* rawError = nullptr;
-        gchar* rawDebug = nullptr;
-        gst_message_parse_error(message, &rawError, &rawDebug);
-        const CGErrorPtr error(rawError);
-        const CGCharPtr debug(rawDebug);
-        qCInfo(lcEngine) << "song aborted:" << (error ? error->message : "") << debug.get();
-        return true;
-    }
-    default:
-        return false;
-    }
+    if (path.empty() || path.front() == '/')
+        return path;
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (error)
+        return path;
+    return here.native() + "/" + path;
 }
 
 } // namespace
 
 struct CPlaybackEngine::CImpl
 {
-    explicit CImpl(CPlaybackEngine& engine, PauseFunction pause)
+    // Where the song handed to the player stands.
+    enum class ESong
+    {
+        kNone,     // none: stopped, or never played
+        kStarting, // sent, its start not yet answered
+        kStarted,  // its start answered (it may have failed: an abort notice then follows)
+        kGone,     // no pipeline holds it: not built, or the player went
+    };
+
+    // A notice of the player's, waiting for OnGraphNotify.
+    struct CNotice
+    {
+        EPlayerMessage eType;
+        std::string text;
+    };
+
+    CImpl(CPlaybackEngine& engine, PauseFunction pause)
         : fnPause(std::move(pause)), receiver([&engine](std::uint64_t serial) {
               engine.OnGraphNotify(WM_GRAPHNOTIFY, 0, static_cast<std::uintptr_t>(serial));
-          })
+          }),
+          player([this](const CPlayerMessage& message) { OnPlayerMessage(message); },
+                 [this](const std::string& why) { OnPlayerGone(why); })
     {
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &receiver, [this] { CheckBounds(); });
+        EnsurePlayer();
     }
 
-    std::unique_ptr<CNoticedPipeline> BuildGraph(const std::string& path)
+    ~CImpl()
     {
-        if (!InitialiseGStreamer())
-            return nullptr;
-        CGstElementPtr playbin = AdoptElement(gst_element_factory_make("playbin", nullptr));
-        CGstElementPtr sink = MakeAudioSink();
-        if (!playbin || !sink)
-            return nullptr;
-        SetAudioOnly(playbin.get());
-        g_object_set(playbin.get(), "audio-sink", sink.get(), nullptr);
-        const CGCharPtr uri = PathToUri(path);
-        if (uri)
-            g_object_set(playbin.get(), "uri", uri.get(), nullptr);
+        Teardown();
+        watchdog.stop();
+        player.Close(static_cast<int>(kStopBound.count()));
+    }
 
-        auto graph =
-            std::make_unique<CNoticedPipeline>(std::move(playbin), &receiver, ++nLastSerial);
-        if (!uri)
-            ReportUnplayablePath(graph->Element(), path);
-        return graph;
+    // Starts the player unless it runs; false when it cannot.
+    bool EnsurePlayer()
+    {
+        if (player.IsRunning())
+            return true;
+        const std::string program = PlayerProgram();
+        std::string error;
+        if (!player.Start(program, error)) {
+            if (!bToldPlayerMissing) {
+                bToldPlayerMissing = true;
+                std::fprintf(stderr, "tavoro-jukebox: the player program %s cannot run (%s)\n",
+                             program.c_str(), error.c_str());
+            }
+            return false;
+        }
+        bPlayerReady = false;
+        tSpawned = CClock::now();
+        ArmWatchdog();
+        return true;
+    }
+
+    void OnPlayerMessage(const CPlayerMessage& message)
+    {
+        switch (message.eType) {
+        case EPlayerMessage::kReady:
+            bPlayerReady = true;
+            tReady = CClock::now();
+            break;
+        case EPlayerMessage::kStarted:
+        case EPlayerMessage::kStartFailed:
+            if (message.nSerial == nSongSerial && eSong == ESong::kStarting) {
+                eSong = ESong::kStarted;
+                // A failed start leaves the flag as it was; its abort notice follows.
+                if (message.eType == EPlayerMessage::kStartFailed)
+                    bSongPlaying = bFlagBeforeStart;
+            }
+            break;
+        case EPlayerMessage::kNotBuilt:
+            if (message.nSerial == nSongSerial && eSong == ESong::kStarting) {
+                // Without a pipeline no notice can ever end this song; count it as aborted so
+                // the jukebox moves on instead of waiting for ever.
+                eSong = ESong::kGone;
+                bSongPlaying = false;
+            }
+            break;
+        case EPlayerMessage::kStopped:
+            if (message.nSerial == nStopAwaited)
+                nStopAwaited = 0;
+            break;
+        case EPlayerMessage::kPlaying:
+        case EPlayerMessage::kEnded:
+        case EPlayerMessage::kAborted:
+            QueueNotice(message.nSerial, message.eType, message.text);
+            break;
+        default:
+            break;
+        }
+        ArmWatchdog();
+    }
+
+    // The player went: it crashed, or it was killed for overrunning a bound. Its song, if it
+    // has not ended, ends now as an abort notice, like any song that cannot be played.
+    void OnPlayerGone(const std::string& why)
+    {
+        const bool bWasReady = std::exchange(bPlayerReady, false);
+        nStopAwaited = 0;
+        if (nSongSerial != 0 && eSong != ESong::kGone) {
+            eSong = ESong::kGone;
+            QueueNotice(nSongSerial, EPlayerMessage::kAborted, why);
+        }
+        ArmWatchdog();
+        // A player that had started is started again at once, so the next song finds it ready.
+        // One that died before it was ready is started only for the next song, so a broken
+        // installation does not spin.
+        if (bWasReady)
+            QTimer::singleShot(0, &receiver, [this] { EnsurePlayer(); });
+    }
+
+    void KillPlayer(const std::string& why)
+    {
+        qCInfo(lcEngine) << "player killed:" << why.c_str();
+        player.Kill();
+        OnPlayerGone(why);
+    }
+
+    void QueueNotice(std::uint64_t serial, EPlayerMessage type, const std::string& text)
+    {
+        // A notice of a song that has been stopped or replaced no longer applies.
+        if (serial == 0 || serial != nSongSerial || bNoticesStopped)
+            return;
+        notices.push_back({type, text});
+        QCoreApplication::postEvent(&receiver, new CGraphNotifyEvent(serial));
+    }
+
+    // Posts no further notices of the current song; those still waiting are dropped.
+    void StopNotices()
+    {
+        bNoticesStopped = true;
+        notices.clear();
+        QCoreApplication::removePostedEvents(&receiver, kGraphNotifyEventType);
+    }
+
+    // Stops and releases the current song in the player. Waits for the player to say so, at
+    // most kStopBound; a player that does not is killed (and restarted).
+    void Teardown()
+    {
+        if (nSongSerial == 0)
+            return;
+        const std::uint64_t serial = std::exchange(nSongSerial, 0);
+        const bool bHeld = eSong != ESong::kGone;
+        eSong = ESong::kNone;
+        StopNotices();
+        if (!bHeld || !player.IsRunning())
+            return;
+        nStopAwaited = serial;
+        const CClock::time_point sent = CClock::now();
+        if (!player.Send({EPlayerMessage::kStop, serial, {}}) ||
+            !WaitFor([this] { return nStopAwaited == 0; }, sent, kStopBound))
+            KillPlayer("the player did not stop in time");
+        nStopAwaited = 0;
+    }
+
+    // Reads the player's messages until done() holds or bound has passed since sent (or since
+    // the player was ready, if it was not yet; its start-up is bounded on its own). False when
+    // the bound passed or the player went.
+    template <typename Done> bool WaitFor(Done done, CClock::time_point sent, milliseconds bound)
+    {
+        while (!done()) {
+            if (!player.IsRunning())
+                return false;
+            const CClock::time_point deadline =
+                bPlayerReady ? std::max(sent, tReady) + bound : tSpawned + kPlayerStartBound;
+            const auto left = std::chrono::duration_cast<milliseconds>(deadline - CClock::now());
+            if (left.count() <= 0)
+                return done();
+            player.WaitForInput(static_cast<int>(std::min<long long>(left.count(), 50)));
+        }
+        return true;
+    }
+
+    // The earliest bound the player has to meet now, if any.
+    bool NextDeadline(CClock::time_point& deadline) const
+    {
+        if (!player.IsRunning())
+            return false;
+        if (!bPlayerReady) {
+            deadline = tSpawned + kPlayerStartBound;
+            return true;
+        }
+        if (eSong == ESong::kStarting) {
+            deadline = std::max(tSongSent, tReady) + kStartAnswerBound;
+            return true;
+        }
+        return false;
+    }
+
+    void ArmWatchdog()
+    {
+        CClock::time_point deadline;
+        if (!NextDeadline(deadline)) {
+            watchdog.stop();
+            return;
+        }
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - CClock::now());
+        watchdog.start(static_cast<int>(std::max<long long>(left.count(), 0)) + 1);
+    }
+
+    void CheckBounds()
+    {
+        CClock::time_point deadline;
+        if (NextDeadline(deadline) && CClock::now() >= deadline) {
+            KillPlayer(bPlayerReady ? "the player did not answer in time"
+                                    : "the player did not start in time");
+            return;
+        }
+        ArmWatchdog();
     }
 
     PauseFunction fnPause;
     CNoticeReceiver receiver;
+    QTimer watchdog;
+    CPlayerProcess player;
+    bool bPlayerReady = false;
+    bool bToldPlayerMissing = false;
+    CClock::time_point tSpawned;
+    CClock::time_point tReady;
+
     std::uint64_t nLastSerial = 0;
     bool bSongPlaying = false;
-    // Declared last so that it goes first: its notices point at the receiver. Its destructor
-    // stops the pipeline, ends the notices, then releases the bus and the pipeline.
-    std::unique_ptr<CNoticedPipeline> pGraph;
+    // The song handed to the player (0: none) and where it stands.
+    std::uint64_t nSongSerial = 0;
+    ESong eSong = ESong::kNone;
+    CClock::time_point tSongSent;
+    bool bFlagBeforeStart = false;
+    bool bNoticesStopped = true;
+    std::deque<CNotice> notices;
+    // The serial of a stop the player has not confirmed yet.
+    std::uint64_t nStopAwaited = 0;
 };
 
 CPlaybackEngine::CPlaybackEngine() : CPlaybackEngine(SleepOnThisThread) {}
@@ -129,26 +327,42 @@ CPlaybackEngine::~CPlaybackEngine() = default;
 
 void CPlaybackEngine::PlaySongFile(const std::string& path)
 {
-    m_impl->pGraph.reset();
+    CImpl& d = *m_impl;
+    d.Teardown();
     // Two short pauses let the old stream leave the sound server before the next one opens.
-    m_impl->fnPause(kSettleMilliseconds);
-    m_impl->fnPause(kSettleMilliseconds);
+    d.fnPause(kSettleMilliseconds);
+    d.fnPause(kSettleMilliseconds);
 
-    m_impl->pGraph = m_impl->BuildGraph(path);
-    if (!m_impl->pGraph) {
-        // Without a pipeline no notice can ever end this song; count it as aborted so the
-        // jukebox moves on instead of waiting for ever.
-        m_impl->bSongPlaying = false;
+    const std::uint64_t serial = ++d.nLastSerial;
+    const std::string absolute = AbsolutePath(path);
+    bool bSent = d.EnsurePlayer() && d.player.Send({EPlayerMessage::kPlay, serial, absolute});
+    if (!bSent && d.player.IsRunning()) {
+        // The player died since it was last heard from: one new player, one more try.
+        d.KillPlayer("the player did not take the song");
+        bSent = d.EnsurePlayer() && d.player.Send({EPlayerMessage::kPlay, serial, absolute});
+    }
+    if (!bSent) {
+        // No player, so no pipeline: nothing can ever end this song. Count it as aborted.
+        d.bSongPlaying = false;
         return;
     }
-    // A failed start keeps the pipeline and the flag; the error it posts ends the song.
-    if (m_impl->pGraph->Run())
-        m_impl->bSongPlaying = true;
+    d.nSongSerial = serial;
+    d.eSong = CImpl::ESong::kStarting;
+    d.tSongSent = CClock::now();
+    d.bNoticesStopped = false;
+    // The song counts as started while the player works on it; a failed start gives the flag
+    // back its value from before.
+    d.bFlagBeforeStart = d.bSongPlaying;
+    d.bSongPlaying = true;
+    d.ArmWatchdog();
+    d.WaitFor(
+        [&d, serial] { return d.nSongSerial != serial || d.eSong != CImpl::ESong::kStarting; },
+        d.tSongSent, kStartWait);
 }
 
 void CPlaybackEngine::StopPlayback()
 {
-    m_impl->pGraph.reset();
+    m_impl->Teardown();
 }
 
 bool CPlaybackEngine::IsSongPlaying() const
@@ -160,15 +374,21 @@ void CPlaybackEngine::OnGraphNotify(int message, std::uintptr_t wParam, std::uin
 {
     if (message != WM_GRAPHNOTIFY || wParam != 0 || lParam == 0)
         return;
-    // A notice from a pipeline that has since been stopped or replaced no longer applies.
-    CNoticedPipeline* graph = m_impl->pGraph.get();
-    if (!graph || graph->Serial() != lParam)
+    CImpl& d = *m_impl;
+    // A notice of a song that has since been stopped or replaced no longer applies.
+    if (lParam != d.nSongSerial || d.bNoticesStopped)
         return;
-    graph->Drain([this, graph](GstMessage* busMessage) {
-        if (!EndsTheSong(busMessage))
-            return;
-        // The song is over: this pipeline posts nothing more.
-        graph->StopNotices();
-        m_impl->bSongPlaying = false;
-    });
+    while (!d.notices.empty()) {
+        const CImpl::CNotice notice = std::move(d.notices.front());
+        d.notices.pop_front();
+        if (notice.eType == EPlayerMessage::kEnded)
+            qCInfo(lcEngine) << "song ended";
+        else if (notice.eType == EPlayerMessage::kAborted)
+            qCInfo(lcEngine) << "song aborted:" << notice.text.c_str();
+        else
+            continue;
+        // The song is over: it posts nothing more.
+        d.StopNotices();
+        d.bSongPlaying = false;
+    }
 }

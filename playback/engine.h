@@ -10,35 +10,45 @@
 // The message number of a pipeline's notice, as the graph notification handler takes it.
 constexpr int WM_GRAPHNOTIFY = 1037;
 
-// Plays one song at a time through a GStreamer playbin into the audio sink. It owns the
-// current pipeline, the pipelines' serial numbers and the playing flag, and receives its
-// pipelines' notices on the user-interface thread through a receiver of its own, so nothing
-// outside has to relay them. Lives on the user-interface thread.
+// Plays one song at a time, through the player program (tavoro-player, beside this program): a
+// process of its own that holds the GStreamer playbin, so that a file that crashes or blocks the
+// decoder never takes the window with it. The engine starts the player, commands it over a
+// socket pair, and restarts it when it dies. It numbers the songs it hands over (the serial
+// travels with the command and comes back with the song's notices) and owns the playing flag.
+// The player's notices reach the user-interface thread through a receiver of the engine's own,
+// so nothing outside has to relay them. A player that crashes, or does not answer within its
+// bounds (see engine.cpp), is killed and restarted, and its song ends with an abort notice.
+// Lives on the user-interface thread, which never waits on a song file.
 class CPlaybackEngine final : public IPlaybackEngine
 {
 public:
     // Blocks the user-interface thread for the given milliseconds.
     using PauseFunction = std::function<void(int milliseconds)>;
 
+    // Starts the player, without waiting for it.
     CPlaybackEngine();
     // Takes its two pauses between songs through pause, so that a test can see them.
     explicit CPlaybackEngine(PauseFunction pause);
-    // Stops and releases the current pipeline; none of its notices arrives afterwards.
+    // Stops and releases the current song and ends the player (killing it if it does not end
+    // within a second); none of the song's notices arrives afterwards.
     ~CPlaybackEngine() override;
     CPlaybackEngine(const CPlaybackEngine&) = delete;
     CPlaybackEngine& operator=(const CPlaybackEngine&) = delete;
 
-    // Ends any current song (with the two 30 ms pauses) and starts the file at path.
+    // Ends any current song (with the two 30 ms pauses) and hands the file at path to the
+    // player. Waits at most half a second for the player to answer the start (longer only
+    // while a new player starts up).
     void PlaySongFile(const std::string& path) override;
-    // Stops and releases the current pipeline; the playing flag keeps its value.
+    // Stops and releases the current song; the playing flag keeps its value. A player that does
+    // not confirm the stop within a second is killed.
     void StopPlayback() override;
     // Set when the current pipeline started; cleared only by an end or abort notice.
     bool IsSongPlaying() const override;
 
     // The graph notification handler, which the engine's receiver calls for every notice:
-    // drains the posting pipeline's bus without waiting. lParam is the serial of the pipeline
-    // that posted the notice; a message other than WM_GRAPHNOTIFY, a non-zero wParam, a zero
-    // or stale serial is ignored.
+    // drains the notices the player has sent for the current song, without waiting. lParam is
+    // the serial of the song that posted the notice; a message other than WM_GRAPHNOTIFY, a
+    // non-zero wParam, a zero or stale serial is ignored.
     void OnGraphNotify(int message, std::uintptr_t wParam, std::uintptr_t lParam);
 
 private:

@@ -8,6 +8,8 @@ packages=(
     cmake g++ make pkg-config qt6-base-dev
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     libgtest-dev libbenchmark-dev
+    # the sanitized build and the libFuzzer targets
+    clang libclang-rt-14-dev
     # run: playbin, wavparse, audioconvert; mpg123 decoder, lame encoder; the sound server sink
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-tools
     fonts-comic-neue fonts-droid-fallback  # Comic Sans MS stand-in; CJK glyphs for the picker

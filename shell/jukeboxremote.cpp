@@ -1,5 +1,6 @@
 #include "shell/jukeboxremote.h"
 
+#include "app/productname.h"
 #include "app/skinbutton.h"
 #include "shell/trackedengine.h"
 #include "ui/jukebox/controller.h"

@@ -1,8 +1,8 @@
 #include "shell/mprisadaptor.h"
 
 #include "app/pathtext.h"
+#include "app/productname.h"
 #include "shell/sessionbus.h"
-#include "ui/jukebox/controller.h"
 
 #include <QDBusMessage>
 #include <QUrl>
@@ -14,7 +14,7 @@ CMprisRootAdaptor::CMprisRootAdaptor(QObject* object, CJukeboxRemote& jukebox)
 
 QString CMprisRootAdaptor::Identity() const
 {
-    return QStringLiteral("The Tavoro Jukebox");
+    return QString::fromLatin1(kJukeboxTitle);
 }
 
 QString CMprisRootAdaptor::DesktopEntry() const

@@ -3,7 +3,8 @@
 # null sink) against the bare GStreamer player, gst-play-1.0, in one run:
 #   - start-up: from exec to the first window mapped, and to the main window with the splash
 #     clicked at once;
-#   - resident memory after some seconds of playing a song;
+#   - resident memory after some seconds of playing a song: of the jukebox's own process, and
+#     of it together with its child processes (the player program that decodes the songs);
 #   - CPU % of one core while playing (dancer dancing) and while idle (powered off), and the
 #     X server's CPU while the jukebox is idle;
 #   - the same memory and CPU figures for gst-play-1.0 playing the same file, and the ratios;
@@ -112,6 +113,21 @@ cpu_percent() {
         'BEGIN { printf "%.3f", 100 * t / hz / (b - a) }'
 }
 rss_mib() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+# The resident memory of process $1 and of every process below it, in MiB.
+tree_pids() {
+    local child
+    echo "$1"
+    for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+        tree_pids "$child"
+    done
+}
+tree_rss_mib() {
+    local p kib=0
+    for p in $(tree_pids "$1"); do
+        kib=$((kib + $(awk '/^VmRSS:/ { print $2 }' "/proc/$p/status" 2>/dev/null || echo 0)))
+    done
+    awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }'
+}
 
 # Starts the jukebox in folder $2 (binary $1), clicks its splash away and waits for the main
 # window; sets $pid and $win.
@@ -183,6 +199,7 @@ for ((rep = 0; rep < reps; ++rep)); do
         turn_on
         sleep "$settle"
         add "RSS playing (MiB)" "$s" "$(rss_mib "$pid")"
+        add "RSS playing, with children (MiB)" "$s" "$(tree_rss_mib "$pid")"
         add "CPU playing (%)" "$s" "$(cpu_percent "$pid" "$window")"
         stop "$pid"
 
@@ -235,6 +252,7 @@ echo
 echo "Desktop measurements, $reps repetitions, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-36s %-9s %9s %9s %9s\n' measure subject min median max
 for metric in "first window (ms)" "main window, splash clicked (ms)" "RSS playing (MiB)" \
+    "RSS playing, with children (MiB)" \
     "CPU playing (%)" "CPU idle, powered off (%)" "X server CPU, jukebox idle (%)" \
     "song gap (ms)"; do
     for s in "${subjects[@]}" gst-play; do
@@ -269,5 +287,10 @@ if [ -n "$before" ]; then
     ratio "X server CPU idle, after / before" "X server CPU, jukebox idle (%)/after" \
         "X server CPU, jukebox idle (%)/before"
     ratio "CPU playing, after / before" "CPU playing (%)/after" "CPU playing (%)/before"
+    ratio "RSS playing with children, after / before" "RSS playing, with children (MiB)/after" \
+        "RSS playing, with children (MiB)/before"
+    # shellcheck disable=SC2086
+    a=$(median ${m["song gap (ms)/after"]:-}) b=$(median ${m["song gap (ms)/before"]:-})
+    awk -v a="$a" -v b="$b" 'BEGIN { printf "%-44s %6.1f\n", "song gap, after - before (ms, medians)", a - b }'
 fi
 exit 0

@@ -1,10 +1,10 @@
 // How quickly a song is heard: from PlaySongFile to the first buffer at the output, and from
 // one song's end to the next song's first buffer when a 100 ms timer advances, as the
-// jukebox's does.
+// jukebox's does. The songs play in the tests' player program, a fakesink in real time.
 #include "playback/engine.h"
 #include "playback/noticedpipeline.h"
 #include "tests/playback/eventpump.h"
-#include "tests/playback/sinkwatch.h"
+#include "tests/playback/playersinkwatch.h"
 #include "tests/playback/testmedia.h"
 
 #include <QCoreApplication>
@@ -62,7 +62,7 @@ private:
 void BM_PlaySongFileToFirstBuffer(benchmark::State& state)
 {
     const std::string song = SongPath(2.0);
-    CSinkWatch sinks;
+    CPlayerSinkWatch sinks;
     CPlaybackEngine engine;
     for (auto _ : state) {
         const std::int64_t startNs = SteadyNowNs();
@@ -86,7 +86,7 @@ BENCHMARK(BM_PlaySongFileToFirstBuffer)
 void BM_SongEndToNextSongsFirstBuffer(benchmark::State& state)
 {
     const std::string song = SongPath(0.3);
-    CSinkWatch sinks;
+    CPlayerSinkWatch sinks;
     CPlaybackEngine engine;
     // Notes the moment the engine has taken a song's end notice, before the timer can act.
     std::int64_t endNs = 0;

@@ -4,6 +4,8 @@
 #include "app/skinbutton.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -268,3 +270,29 @@ TEST(SkinButtonAccessibility, TheNameFollowsAReskin)
 }
 
 } // namespace
+
+TEST(SkinButtonEnter, EnterWithoutOtherModifiersClicksTheGivenButton)
+{
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool bClicks;
+    } cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, true},       {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Enter, Qt::NoModifier, true},        {Qt::Key_Return, Qt::ShiftModifier, false},
+        {Qt::Key_Return, Qt::ControlModifier, false}, {Qt::Key_Enter, Qt::AltModifier, false},
+        {Qt::Key_Escape, Qt::NoModifier, false},      {Qt::Key_Space, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(QKeyCombination(c.modifiers, c.key)).toString().toStdString());
+        QWidget window;
+        auto* button = new CSkinButton(QStringLiteral("OK"), &window);
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        const QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(ClickOnEnter(&press, button), c.bClicks);
+        EXPECT_EQ(clicked.count(), c.bClicks ? 1 : 0);
+    }
+    const QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_FALSE(ClickOnEnter(&enter, nullptr)) << "no button: the dialog's own handling goes on";
+}

@@ -7,7 +7,12 @@
 
 #include <algorithm>
 
-TEST(FolderScan, TakesMp3FilesAndFoldersInAnyCaseWithAbsolutePaths)
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+TEST(FolderScan, TakesMp3FilesInAnyCaseWithAbsolutePaths)
 {
     CTempFolder folder;
     WriteBytes(folder.File("a.mp3"), "x");
@@ -19,7 +24,7 @@ TEST(FolderScan, TakesMp3FilesAndFoldersInAnyCaseWithAbsolutePaths)
     CSongList list;
     ScanFolderForSongs(folder.Path().string(), list);
 
-    ASSERT_EQ(list.SongCount(), 3);
+    ASSERT_EQ(list.SongCount(), 2);
     std::vector<std::string> titles;
     for (std::size_t i = 0; i < list.Entries().size(); ++i) {
         const CSongEntry& e = list.Entries()[i];
@@ -29,7 +34,39 @@ TEST(FolderScan, TakesMp3FilesAndFoldersInAnyCaseWithAbsolutePaths)
         titles.emplace_back(e.Title());
     }
     std::sort(titles.begin(), titles.end());
-    EXPECT_EQ(titles, (std::vector<std::string>{"a.mp3", "b.MP3", "c.mp3"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"a.mp3", "b.MP3"}));
+}
+
+// Only a regular file, or a link to one, can be a song: opening a FIFO waits for a writer
+// forever, and a folder, a socket or a device never plays. Nothing is opened to find out.
+TEST(FolderScan, SkipsWhatIsNotARegularFile)
+{
+    namespace fs = std::filesystem;
+    CTempFolder folder;
+    WriteBytes(folder.File("song.mp3"), "x");
+    fs::create_symlink(folder.File("song.mp3"), folder.Path() / "link to song.mp3");
+    fs::create_directory(folder.Path() / "folder.mp3");
+    ASSERT_EQ(mkfifo(folder.File("fifo.mp3").c_str(), 0600), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = folder.File("socket.mp3");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink("/dev/zero", folder.Path() / "device.mp3");
+    fs::create_symlink(folder.File("gone.mp3"), folder.Path() / "dangling.mp3");
+    fs::create_symlink(folder.File("loop.mp3"), folder.Path() / "loop.mp3");
+
+    CSongList list;
+    ScanFolderForSongs(folder.Path().string(), list);
+    close(sock);
+
+    std::vector<std::string> titles;
+    for (const CSongEntry& e : list.Entries())
+        titles.emplace_back(e.Title());
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"link to song.mp3", "song.mp3"}));
 }
 
 // Whatever order the file system keeps, the songs play in the order a file manager shows them.
@@ -41,14 +78,9 @@ TEST(FolderScan, SongsPlayInNameOrder)
         "Track 10.mp3", "track 11.mp3", "Track 20.mp3", "Track 100.mp3",
     };
     CTempFolder folder;
-    // Made in an order of their own, one of them a folder.
-    for (std::size_t i = 0; i < inNameOrder.size(); ++i) {
-        const std::string& name = inNameOrder[(i * 5 + 3) % inNameOrder.size()];
-        if (name == "c.MP3")
-            std::filesystem::create_directory(folder.Path() / name);
-        else
-            WriteBytes(folder.File(name), "x");
-    }
+    // Made in an order of their own.
+    for (std::size_t i = 0; i < inNameOrder.size(); ++i)
+        WriteBytes(folder.File(inNameOrder[(i * 5 + 3) % inNameOrder.size()]), "x");
     WriteBytes(folder.File("Track 6.txt"), "x");
 
     CSongList list;

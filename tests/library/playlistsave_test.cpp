@@ -371,9 +371,11 @@ TEST(PlayListSave, SyncsTheDataBeforeTheRenameAndTheFolderAfterIt)
     const std::string target = folder.File("list.tvl");
     WriteBytes(target, kOldBytes);
     const std::string log = folder.File("calls.log");
-    const int status = RunProgram({"strace", "-f", "-qq", "-o", log, "-e",
-                                   "trace=open,openat,fsync,fdatasync,rename,renameat,renameat2",
-                                   TAVORO_SAVE_PROBE, target, "10"});
+    // LeakSanitizer cannot run under ptrace: the sanitized build's probe leaves it out.
+    const int status =
+        RunProgram({"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", log, "-e",
+                    "trace=open,openat,fsync,fdatasync,rename,renameat,renameat2",
+                    TAVORO_SAVE_PROBE, target, "10"});
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     // Keep only the calls about this folder and the descriptors they return.

@@ -4,7 +4,7 @@
 #include "tests/playback/enginelog.h"
 #include "tests/playback/eventpump.h"
 #include "tests/playback/noticewatch.h"
-#include "tests/playback/sinkwatch.h"
+#include "tests/playback/playersinkwatch.h"
 #include "tests/playback/testmedia.h"
 
 #include <QDir>
@@ -14,6 +14,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -71,7 +79,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(Songs().shortSong.isEmpty()) << "could not encode the test songs";
-        m_sinks = std::make_unique<CSinkWatch>();
+        m_sinks = std::make_unique<CPlayerSinkWatch>();
         m_engine = std::make_unique<CPlaybackEngine>();
     }
 
@@ -97,7 +105,21 @@ protected:
 
     CEngineLog m_log;
     CNoticeWatch m_notices;
-    std::unique_ptr<CSinkWatch> m_sinks;
+    // The player takes its sink from the environment it was started with: after a change of
+    // TAVORO_AUDIO_SINK (or of the watch), the player is killed while no song plays and the
+    // engine's new one is waited for.
+    void RestartThePlayer()
+    {
+        const std::vector<pid_t> before = TestPlayerProcesses();
+        ASSERT_EQ(before.size(), 1u);
+        ::kill(before.front(), SIGKILL);
+        ASSERT_TRUE(PumpUntil([&before] {
+            const std::vector<pid_t> now = TestPlayerProcesses();
+            return now.size() == 1 && now.front() != before.front();
+        }));
+    }
+
+    std::unique_ptr<CPlayerSinkWatch> m_sinks;
     std::unique_ptr<CPlaybackEngine> m_engine;
 };
 
@@ -203,10 +225,11 @@ TEST_F(EngineTest, DamagedMp3FilesStillEnd)
 
 TEST_F(EngineTest, AnOutputThatFailsEndsTheSongWithAnAbort)
 {
-    m_sinks.reset();
     // Only the error notice can clear the flag then: the start itself fails.
     LeaveTheFlagOfAStoppedSong();
+    m_sinks.reset();
     const CAudioSinkEnv env("filesink location=/nonexistent-tavoro-folder/out.raw");
+    RestartThePlayer();
     m_engine->PlaySongFile(Local(Songs().shortSong));
     ASSERT_TRUE(WaitForSongEnd());
     EXPECT_EQ(m_log.LastEnd(), CEngineLog::kAbort);
@@ -214,9 +237,10 @@ TEST_F(EngineTest, AnOutputThatFailsEndsTheSongWithAnAbort)
 
 TEST_F(EngineTest, ASongThatCannotBeBuiltCountsAsAbortedAtOnce)
 {
-    m_sinks.reset();
     LeaveTheFlagOfAStoppedSong();
+    m_sinks.reset();
     const CAudioSinkEnv env("tavoronosuchsink");
+    RestartThePlayer();
     m_notices.Forget();
     m_engine->PlaySongFile(Local(Songs().shortSong));
     EXPECT_FALSE(m_engine->IsSongPlaying());
@@ -228,6 +252,13 @@ TEST_F(EngineTest, PathsAreTakenAsFileNamesRelativeToTheCurrentFolder)
 {
     const CWorkingFolder inSongFolder(Local(QFileInfo(Songs().shortSong).path()));
     ASSERT_TRUE(inSongFolder.Entered());
+    // Any byte but NUL may be in a file name: the path reaches the player byte for byte.
+    const std::string hostileName =
+        Local(QFileInfo(Songs().shortSong).path()) + "/line\nbreak \xff\xfe not UTF-8 <b>x<i>.mp3";
+    std::error_code error;
+    std::filesystem::copy_file(Local(Songs().shortSong), hostileName,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << error.message();
     const struct
     {
         const char* szCase;
@@ -235,6 +266,7 @@ TEST_F(EngineTest, PathsAreTakenAsFileNamesRelativeToTheCurrentFolder)
     } cases[] = {
         {"relative", "short.mp3"},
         {"characters escaped in a URI", Local(Songs().oddName)},
+        {"a line break, markup and bytes that are not UTF-8", hostileName},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szCase);
@@ -346,9 +378,12 @@ TEST_F(EngineTest, AnEngineDestroyedWhilePlayingStopsItsSongAndIsNeverPostedTo)
     ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(0)->nBuffers > 0; }));
     m_engine.reset();
     m_notices.Forget();
-    EXPECT_TRUE(PumpUntil([this] { return m_sinks->LiveSinkCount() == 0; }));
-    EXPECT_FALSE(m_sinks->Sink(0)->bEos.load()) << "the song was cut off, not played out";
+    // The player ended with the engine (a sink its threads still held goes with the process).
+    EXPECT_TRUE(TestPlayerProcesses().empty());
+    const std::int64_t bytesAtClose = m_sinks->Sink(0)->nBytes;
     PumpFor(300);
+    EXPECT_EQ(m_sinks->Sink(0)->nBytes, bytesAtClose);
+    EXPECT_FALSE(m_sinks->Sink(0)->bEos.load()) << "the song was cut off, not played out";
     EXPECT_TRUE(m_notices.Serials().empty());
 }
 
@@ -378,6 +413,149 @@ TEST_F(EngineTest, TwoThirtyMillisecondPausesComeBetweenTheTeardownAndTheNextBui
     ASSERT_EQ(firstSongBuffers.size(), 2u);
     EXPECT_EQ(firstSongBuffers[0], m_sinks->Sink(0)->nBuffers.load());
     EXPECT_EQ(m_sinks->SinkCount(), 2);
+}
+
+// An APE tag footer that claims a 4 GiB tag: GStreamer 1.22's tag demuxer fails an assertion on
+// it and aborts the process that decodes it.
+QByteArray LyingApeFooter()
+{
+    static const unsigned char kFooter[] = {0x41, 0x50, 0x45, 0x54, 0x41, 0x47, 0x45, 0x58,
+                                            0xd0, 0x07, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff};
+    return QByteArray(reinterpret_cast<const char*>(kFooter), sizeof kFooter) +
+           QByteArray(16, '\0');
+}
+
+// Makes a socket file at path; the socket stays open for the life of the object.
+class CSocketFile final
+{
+public:
+    explicit CSocketFile(const std::string& path) : m_nFd(socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        m_bMade = m_nFd >= 0 &&
+                  bind(m_nFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~CSocketFile()
+    {
+        if (m_nFd >= 0)
+            close(m_nFd);
+    }
+    CSocketFile(const CSocketFile&) = delete;
+    CSocketFile& operator=(const CSocketFile&) = delete;
+    bool Made() const { return m_bMade; }
+
+private:
+    int m_nFd;
+    bool m_bMade = false;
+};
+
+// Whatever a song file is or does to the decoder, PlaySongFile comes back within a bound, the
+// song ends with an abort notice, and the next good song plays to its end.
+TEST_F(EngineTest, HostileFilesEndAsAbortsAndTheNextSongPlays)
+{
+    QTemporaryDir dir;
+    const QString apeAlone = dir.filePath("ape footer.mp3");
+    ASSERT_TRUE(WriteBytes(apeAlone, LyingApeFooter()));
+    const QString apeAppended = dir.filePath("good song, then ape footer.mp3");
+    ASSERT_TRUE(WriteBytes(apeAppended, ReadBytes(Songs().shortSong) + LyingApeFooter()));
+    const std::string fifo = Local(dir.filePath("fifo.mp3"));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const CSocketFile socketFile(Local(dir.filePath("socket.mp3")));
+    ASSERT_TRUE(socketFile.Made());
+
+    const struct
+    {
+        const char* szCase;
+        std::string path;
+        bool bPlayerReplaced; // the player crashed or hung, and a new one took over
+    } cases[] = {
+        {"APE footer claiming 4 GiB", Local(apeAlone), true},
+        {"good MP3 with that footer appended", Local(apeAppended), true},
+        {"FIFO, which blocks open() for ever", fifo, true},
+        {"socket", Local(dir.filePath("socket.mp3")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        const std::vector<pid_t> playersBefore = TestPlayerProcesses();
+        LeaveTheFlagOfAStoppedSong();
+        QElapsedTimer clock;
+        clock.start();
+        m_engine->PlaySongFile(c.path);
+        // The half second the engine waits for the player's answer, the pauses, and slack for
+        // a loaded machine: never the FIFO's for ever.
+        EXPECT_LT(clock.elapsed(), 2000);
+        ASSERT_TRUE(PumpUntil([this] { return !m_engine->IsSongPlaying(); }, 30000));
+        EXPECT_EQ(m_log.LastEnd(), CEngineLog::kAbort);
+
+        m_log.Forget();
+        m_engine->PlaySongFile(Local(Songs().shortSong));
+        ASSERT_TRUE(WaitForSongEnd());
+        EXPECT_EQ(m_log.LastEnd(), CEngineLog::kComplete);
+        EXPECT_TRUE(m_sinks->Last()->bEos.load());
+        EXPECT_EQ(m_sinks->Last()->nPid != playersBefore.front(), c.bPlayerReplaced);
+    }
+}
+
+TEST_F(EngineTest, APlayerKilledMidSongEndsItAsAnAbortAndANewPlayerPlaysTheNext)
+{
+    m_engine->PlaySongFile(Local(Songs().longSong));
+    ASSERT_TRUE(PumpUntil([this] { return m_sinks->Last() && m_sinks->Last()->nBuffers > 0; }));
+    const pid_t killed = m_sinks->Last()->nPid;
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+
+    ASSERT_TRUE(WaitForSongEnd());
+    EXPECT_EQ(m_log.LastEnd(), CEngineLog::kAbort);
+    EXPECT_FALSE(m_sinks->Sink(0)->bEos.load());
+
+    m_log.Forget();
+    m_engine->PlaySongFile(Local(Songs().shortSong));
+    ASSERT_TRUE(WaitForSongEnd());
+    EXPECT_EQ(m_log.LastEnd(), CEngineLog::kComplete);
+    ASSERT_EQ(m_sinks->SinkCount(), 2);
+    EXPECT_NE(m_sinks->Last()->nPid, killed);
+    EXPECT_GT(m_sinks->Last()->nBytes.load(), 0);
+}
+
+// A player stuck in a file's open() answers nothing: stopping and closing kill it within a
+// bound (about a second) instead of waiting for it.
+TEST_F(EngineTest, AHungPlayerHoldsUpStopAndCloseOnlyBriefly)
+{
+    QTemporaryDir dir;
+    const std::string fifo = Local(dir.filePath("fifo.mp3"));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    for (const bool bClose : {false, true}) {
+        SCOPED_TRACE(bClose ? "destroying the engine" : "StopPlayback");
+        m_engine->PlaySongFile(fifo);
+        EXPECT_TRUE(m_engine->IsSongPlaying()) << "the song counts as started while it opens";
+        QElapsedTimer clock;
+        clock.start();
+        if (bClose) {
+            m_engine.reset();
+            EXPECT_LT(clock.elapsed(), 3000);
+            EXPECT_TRUE(PumpUntil([] { return TestPlayerProcesses().empty(); }));
+            break;
+        }
+        m_engine->StopPlayback();
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_TRUE(m_engine->IsSongPlaying()) << "a stop keeps the flag";
+
+        m_engine->PlaySongFile(Local(Songs().shortSong));
+        ASSERT_TRUE(WaitForSongEnd());
+        EXPECT_EQ(m_log.LastEnd(), CEngineLog::kComplete);
+    }
+}
+
+TEST_F(EngineTest, WithoutItsPlayerProgramEverySongCountsAsAbortedAtOnce)
+{
+    const QByteArray saved = qgetenv("TAVORO_PLAYER");
+    qputenv("TAVORO_PLAYER", "/nonexistent-tavoro-folder/tavoro-player");
+    CPlaybackEngine engine;
+    engine.PlaySongFile(Local(Songs().shortSong));
+    EXPECT_FALSE(engine.IsSongPlaying());
+    qputenv("TAVORO_PLAYER", saved);
 }
 
 TEST(NoticedPipelineTest, AReceiverDestroyedWhileItsPipelinePlaysIsNeverPostedTo)

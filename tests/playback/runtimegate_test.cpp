@@ -107,6 +107,21 @@ TEST(RuntimeGateTest, AnOutputThatCannotBeMadeCountsAsMissing)
     qputenv("TAVORO_AUDIO_SINK", saved);
 }
 
+TEST(RuntimeGateTest, ARefusedOutputIsNamedOnStandardErrorOnce)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TAVORO_AUDIO_SINK", "tavoronosuchsink sync=true");
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(TAVORO_RUNTIMEGATE_PROBE, {});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(probe.readAllStandardError());
+    EXPECT_EQ(errors.count("TAVORO_AUDIO_SINK=\"tavoronosuchsink sync=true\""), 1)
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains("refused")) << errors.toStdString();
+}
+
 // The file that holds a plug-in of this machine's GStreamer, empty when it is not installed.
 QString PluginFile(const char* name)
 {

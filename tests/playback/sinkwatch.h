@@ -15,6 +15,8 @@ struct CSinkRecord
     std::atomic<bool> bAlive{true};
     // steady_clock nanoseconds of the first buffer, 0 before it.
     std::atomic<std::int64_t> nFirstBufferNs{0};
+    // The player process that made the sink (0: this process).
+    std::atomic<int> nPid{0};
 };
 
 // While it exists, every song and sound plays into a fakesink (sync=true, so in real time)

@@ -7,6 +7,7 @@
 #include "shell/jukeboxremote.h"
 #include "shell/sessionbus.h"
 #include "shell/trackedengine.h"
+#include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
@@ -17,7 +18,6 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -78,8 +79,8 @@ protected:
     {
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected())
             << "run this suite under dbus-run-session";
-        m_previousDir = QDir::currentPath();
-        QDir::setCurrent(m_folder.path());
+        m_inFolder.emplace(QFile::encodeName(m_folder.path()).toStdString());
+        ASSERT_TRUE(m_inFolder->Entered());
         for (const char* name : {"Alpha.mp3", "Beta.mp3", "Gamma.mp3"}) {
             QFile file(m_folder.filePath(QString::fromLatin1(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -92,7 +93,7 @@ protected:
         m_bus.reset();
         m_remote.reset();
         m_dlg.reset();
-        QDir::setCurrent(m_previousDir);
+        m_inFolder.reset();
         QFile::remove(SettingsFile());
     }
     static QString SettingsFile()
@@ -185,7 +186,7 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    QString m_previousDir;
+    std::optional<CWorkingFolder> m_inFolder;
     CAppState m_app;
     CSongList m_songs;
     CFakeEngine m_fakeEngine;

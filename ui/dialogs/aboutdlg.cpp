@@ -101,13 +101,9 @@ QString CAboutDlg::FindHelpFile(const QString& startFolder, const QString& progr
 
 void CAboutDlg::keyPressEvent(QKeyEvent* event)
 {
-    // The skinned buttons are not QPushButtons, so QDialog would not turn Enter into OK.
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            OnOK();
-            return;
-        }
-    }
+    // Enter is OK, whichever button has the focus.
+    if (ClickOnEnter(event, &m_btnOK))
+        return;
     QDialog::keyPressEvent(event);
 }
 
@@ -125,4 +121,16 @@ void CAboutDlg::OnHelpButton()
         m_openUrl(HelpFileUrl());
     // Straight to accept, not OnOK, so only one click is heard.
     accept();
+}
+
+CSkinButton* CAboutDlg::Button(int nControl)
+{
+    switch (nControl) {
+    case kOK:
+        return &m_btnOK;
+    case kHelp:
+        return &m_btnHelp;
+    default:
+        return nullptr;
+    }
 }

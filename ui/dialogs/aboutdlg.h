@@ -18,11 +18,17 @@ class CAboutDlg final : public QDialog
     Q_DISABLE_COPY_MOVE(CAboutDlg)
 
 public:
+    enum EControl
+    {
+        kOK = 1,
+        kHelp = 1000,
+    };
+
     explicit CAboutDlg(ISoundPlayer& soundPlayer, UrlOpener openUrl = DesktopUrlOpener(),
                        QWidget* parent = nullptr);
 
-    CSkinButton& OkButton() { return m_btnOK; }
-    CSkinButton& HelpButton() { return m_btnHelp; }
+    // The button of a control number of the box's template, or null.
+    CSkinButton* Button(int nControl);
 
     // The help file: "readme.txt" in the process's current folder at the moment of asking, else
     // the program's own (FindHelpFile beside the running executable).

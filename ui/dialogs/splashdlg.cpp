@@ -1,6 +1,7 @@
 #include "ui/dialogs/splashdlg.h"
 
 #include "app/dialogcolours.h"
+#include "app/productname.h"
 #include "app/resourcelookup.h"
 
 #include <QGuiApplication>
@@ -12,7 +13,7 @@ CSplashDlg::CSplashDlg(int nLanguage, QWidget* parent, int nTimeoutMs)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_picture(this)
 {
     // The title is seen only where the desktop lists its windows.
-    setWindowTitle(QStringLiteral("The Tavoro Jukebox"));
+    setWindowTitle(QString::fromLatin1(kJukeboxTitle));
     setFixedSize(kWidth, kHeight);
     // Placed here because QDialog's own centring allows for a caption bar the splash lacks.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -54,6 +54,13 @@ CDragListBox::CDragListBox(QWidget* parent) : QListWidget(parent)
     connect(&m_scrollTimer, &QTimer::timeout, this, &CDragListBox::AutoScroll);
 }
 
+CDragListBox::~CDragListBox()
+{
+    // The base classes empty the model after this destructor has run; its notices must not
+    // reach this part of the object any more.
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 int CDragListBox::SelectedRow() const
 {
     const QModelIndexList rows = selectionModel()->selectedIndexes();

@@ -20,6 +20,7 @@ class CDragListBox final : public QListWidget
 
 public:
     explicit CDragListBox(QWidget* parent = nullptr);
+    ~CDragListBox() override;
 
     // The selected row, or -1 when none is selected.
     int SelectedRow() const;

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/dialogcolours.h"
 #include "app/dialogunits.h"
+#include "app/filedrop.h"
 #include "app/pathtext.h"
 #include "app/skinbutton.h"
 #include "library/playlistfile.h"
@@ -14,13 +15,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QMimeData>
-#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -99,7 +96,8 @@ void CPlayListDlg::CreateControls()
     // Template 291, controls created in template order, which is also the tab order.
     setWindowTitle(QStringLiteral("The Tavoro Jukebox Play List"));
     setFixedSize(DluToPxX(kTemplateFont, 240), DluToPxY(kTemplateFont, 239));
-    setAcceptDrops(true);
+    new CFileDropTarget(this,
+                        [this](const std::vector<std::string>& paths) { OnDropFiles(paths); });
 
     auto makeButton = [this](const char* caption, int x, int y, int w, int h) {
         auto* button = new CSkinButton(QString::fromLatin1(caption), this);
@@ -206,13 +204,9 @@ void CPlayListDlg::reject()
 void CPlayListDlg::keyPressEvent(QKeyEvent* event)
 {
     // Enter presses the focused button, or OK when no button has the focus.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<CSkinButton*>(focusWidget()))
-            button->click();
-        else
-            accept();
+    auto* focused = qobject_cast<CSkinButton*>(focusWidget());
+    if (ClickOnEnter(event, focused ? focused : m_btnOK))
         return;
-    }
     QDialog::keyPressEvent(event);
 }
 
@@ -360,20 +354,6 @@ void CPlayListDlg::OnDropFiles(const std::vector<std::string>& paths)
     const int nCount = m_list->count();
     const int nCurrent = m_controller.CurrentSong();
     m_list->SelectRow(nCurrent >= 0 && nCurrent < nCount ? nCurrent : 0);
-}
-
-void CPlayListDlg::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (CarriesUrls(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        QDialog::dragEnterEvent(event);
-}
-
-void CPlayListDlg::dropEvent(QDropEvent* event)
-{
-    OnDropFiles(DroppedPaths(event->mimeData()));
-    event->acceptProposedAction();
 }
 
 CSkinButton* CPlayListDlg::Button(int nControl) const

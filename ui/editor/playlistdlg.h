@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class CAppState;
+struct CAppState;
 class CDragListBox;
 class CJukeboxController;
 class CSkinButton;
@@ -58,8 +58,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();

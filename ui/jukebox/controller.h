@@ -1,13 +1,12 @@
 #pragma once
 
+#include "app/productname.h"
+
 #include <string>
 
 class CSongList;
 class IPlaybackEngine;
 class ISoundPlayer;
-
-// The window's title while no song is named in it.
-inline constexpr char kJukeboxTitle[] = "The Tavoro Jukebox";
 
 // What the controller needs of the jukebox window.
 class IJukeboxView

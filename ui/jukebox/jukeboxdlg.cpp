@@ -3,8 +3,10 @@
 #include "app/appstate.h"
 #include "app/dialogcolours.h"
 #include "app/dialogunits.h"
+#include "app/filedrop.h"
 #include "app/jukeboxsettings.h"
 #include "app/pathtext.h"
+#include "app/productname.h"
 #include "app/resourcelookup.h"
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
@@ -18,8 +20,6 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -55,7 +55,8 @@ void CJukeboxDlg::CreateControls()
     // Template 102 in "Comic Sans MS" 8 pt, created in template order (the tab order).
     const CDialogFont font = kComicSansMs8;
     setFixedSize(DluToPxX(font, 187), DluToPxY(font, 165));
-    setAcceptDrops(true);
+    new CFileDropTarget(this,
+                        [this](const std::vector<std::string>& paths) { OnDropFiles(paths); });
 
     auto makeButton = [this, font](const char* caption, int x, int y, int w, int h) {
         auto* button = new CSkinButton(QString::fromLatin1(caption), this);
@@ -316,20 +317,6 @@ void CJukeboxDlg::OnWebLink()
         m_windows.openWebSite();
 }
 
-void CJukeboxDlg::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (CarriesUrls(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        QDialog::dragEnterEvent(event);
-}
-
-void CJukeboxDlg::dropEvent(QDropEvent* event)
-{
-    OnDropFiles(DroppedPaths(event->mimeData()));
-    event->acceptProposedAction();
-}
-
 void CJukeboxDlg::OnDropFiles(const std::vector<std::string>& paths)
 {
     if (paths.size() != 1)
@@ -387,10 +374,14 @@ void CJukeboxDlg::EnablePlayNext(bool bEnable)
 
 void CJukeboxDlg::SetPicture(const QPixmap& picture)
 {
-    m_shownPicture = picture;
     m_picture->SetPicture(picture);
     // Painted at once, on every tick, whether or not the picture changed.
     m_picture->repaint();
+}
+
+QPixmap CJukeboxDlg::ShownPicture() const
+{
+    return m_picture->Picture();
 }
 
 void CJukeboxDlg::ShowOffPicture()

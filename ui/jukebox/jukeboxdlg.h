@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class CAppState;
+struct CAppState;
 class CDancerPicture;
 class CSettingsStore;
 class CSkinButton;
@@ -80,7 +80,7 @@ public:
     int LastCleanTime() const { return m_saved.nLastCleanTime; }
     int LastPlayTime() const { return m_saved.nLastPlayTime; }
     // The picture shown by the dancer control now, or a null pixmap when it is blank.
-    QPixmap ShownPicture() const { return m_shownPicture; }
+    QPixmap ShownPicture() const;
     QPixmap DancerPicture(bool bMale, int k) const;
 
 signals:
@@ -94,8 +94,6 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void done(int result) override;
 
 private:
@@ -141,7 +139,6 @@ private:
     CDancerPicture* m_picture = nullptr;
 
     QPixmap m_dancerBitmaps[2][CDancerAnimation::kPicturesPerSet];
-    QPixmap m_shownPicture;
     CDancerAnimation m_dancer;
     CJukeboxSettings m_saved;
     int m_nTimerId = 0;

@@ -1,7 +1,8 @@
 # Other programs send the jukebox window its system commands over the session bus, with
 # `tavoro-jukebox --send-command N` or gdbus: 48 (and PowerOff) switch the power flag off while
 # the song goes on under its title; 64 (and ChooseLanguage) open the language picker, whose
-# "Polski" writes language 16 and whose Esc writes nothing; maximize is refused, minimize done.
+# "Polski" writes language 16, whose Esc and window-manager close write nothing, and whose Enter
+# chooses the default "U. S. English"; maximize is refused, minimize done.
 . "$(dirname "$0")/../harness.sh"
 . "$(dirname "$0")/../sessionbus.sh"
 start_desktop
@@ -54,6 +55,18 @@ wait_until 0 "the language picker" picker_window
 key "$(picker_window)" Escape
 wait_until 0 "the picker to close" eval '! picker_window'
 expect_setting Save/Language 16
+# The picker has no caption bar, but the window manager can still close it (Alt+F4): that
+# writes nothing either. Enter presses the focused default button, "U. S. English" (1).
+jukebox_call ChooseLanguage
+wait_until 0 "the language picker" picker_window
+close_box "$(picker_window)"
+wait_until 0 "the picker to close" eval '! picker_window'
+expect_setting Save/Language 16
+jukebox_call ChooseLanguage
+wait_until 0 "the language picker" picker_window
+key "$(picker_window)" Return
+wait_setting Save/Language 1
+wait_until 0 "the picker to close" eval '! picker_window'
 
 jukebox_call SendCommand 0xF030
 jukebox_call SendCommand 0xF020

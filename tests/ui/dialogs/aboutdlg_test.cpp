@@ -42,7 +42,7 @@ TEST_F(AboutDlgTest, OkClicksThenCloses)
 {
     CAboutDlg dlg(m_sounds, m_opener);
     dlg.open();
-    QTest::mouseClick(&dlg.OkButton(), Qt::LeftButton);
+    QTest::mouseClick(dlg.Button(CAboutDlg::kOK), Qt::LeftButton);
 
     EXPECT_EQ(m_sounds.m_played, Sounds{"Click"});
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -55,8 +55,8 @@ TEST_F(AboutDlgTest, EnterIsOkEvenWithTheFocusOnHelp)
     CAboutDlg dlg(m_sounds, m_opener);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-    dlg.HelpButton().setFocus();
-    QTest::keyClick(&dlg.HelpButton(), Qt::Key_Return);
+    dlg.Button(CAboutDlg::kHelp)->setFocus();
+    QTest::keyClick(dlg.Button(CAboutDlg::kHelp), Qt::Key_Return);
 
     EXPECT_EQ(m_sounds.m_played, Sounds{"Click"});
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -91,7 +91,7 @@ TEST_F(AboutDlgTest, HelpClicksOnceOpensTheReadmeOfTheCurrentFolderAndCloses)
     {
         CAboutDlg dlg(m_sounds, m_opener);
         dlg.open();
-        QTest::mouseClick(&dlg.HelpButton(), Qt::LeftButton);
+        QTest::mouseClick(dlg.Button(CAboutDlg::kHelp), Qt::LeftButton);
 
         EXPECT_EQ(m_sounds.m_played, Sounds{"Click"});
         ASSERT_EQ(m_opened.size(), 1u);
@@ -199,11 +199,11 @@ TEST_F(AboutDlgTest, EveryTextFitsItsControlAndEveryControlFitsTheBox)
 TEST_F(AboutDlgTest, SkinnedButtonsKeepTheirTemplateCorners)
 {
     CAboutDlg dlg(m_sounds, m_opener);
-    EXPECT_EQ(dlg.HelpButton().pos(), QPoint(12, 230));
-    EXPECT_EQ(dlg.OkButton().pos(), QPoint(449, 230));
+    EXPECT_EQ(dlg.Button(CAboutDlg::kHelp)->pos(), QPoint(12, 230));
+    EXPECT_EQ(dlg.Button(CAboutDlg::kOK)->pos(), QPoint(449, 230));
     if (!LoadBitmapResource("OKU").isNull()) {
-        EXPECT_EQ(dlg.OkButton().size(), QSize(131, 40));
-        EXPECT_EQ(dlg.HelpButton().size(), QSize(131, 40));
+        EXPECT_EQ(dlg.Button(CAboutDlg::kOK)->size(), QSize(131, 40));
+        EXPECT_EQ(dlg.Button(CAboutDlg::kHelp)->size(), QSize(131, 40));
     }
 }
 

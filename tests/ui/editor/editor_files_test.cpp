@@ -1,4 +1,5 @@
 #include "editorfixture.h"
+#include "tests/common/workingfolder.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -111,7 +112,8 @@ TEST_F(CEditorTest, AddTakesTheChosenFilesExceptDuplicates)
     const QString folder = m_folder.path();
     m_songsAnswer = {folder + "/c.mp3", folder + "/a.mp3", folder + "/notes.txt",
                      folder + "/D.MP3"};
-    QDir::setCurrent("/");
+    const CWorkingFolder elsewhere("/");
+    ASSERT_TRUE(elsewhere.Entered());
     dlg->Button(CPlayListDlg::kAdd)->click();
 
     const std::string base = QFile::encodeName(folder).toStdString();
@@ -198,7 +200,8 @@ TEST_F(CEditorTest, SaveProposesTheRememberedFileOrTheDefaultName)
         m_asked.clear();
         m_app.m_szPlayListFile = c.remembered;
         auto dlg = OpenEditor();
-        QDir::setCurrent("/");
+        const CWorkingFolder elsewhere("/");
+        ASSERT_TRUE(elsewhere.Entered());
         dlg->Button(CPlayListDlg::kSave)->click(); // cancelled: empty answer
         ASSERT_EQ(m_asked.size(), 1u);
         EXPECT_EQ(m_asked[0],

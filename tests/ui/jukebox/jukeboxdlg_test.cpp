@@ -21,6 +21,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -221,6 +222,30 @@ TEST_F(JukeboxDlgTest, RememberedPlayListReplacesTheScannedSongs)
     EXPECT_EQ(Stored("Save/PlayListFileName").toString(), list);
 }
 
+TEST_F(JukeboxDlgTest, ARememberedPlayListNameThatIsNotUtf8IsKeptByteForByte)
+{
+    MakeSongFiles({"scanned.mp3"});
+    // Latin-1 "liste" with an accent: a legal Linux name that is not UTF-8.
+    const std::string list = QFile::encodeName(m_folder.path()).toStdString() + "/list\xE9.tvl";
+    {
+        std::FILE* file = std::fopen(list.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("/music/one.mp3\r\n/music/two.mp3\r\n", file);
+        std::fclose(file);
+    }
+    // The editor loaded or saved the list, so the window remembers it at close.
+    Open();
+    m_app.m_szPlayListFile = list;
+    m_dlg->close();
+    m_dlg.reset();
+
+    m_songs.ClearSongList();
+    m_app.m_szPlayListFile.clear();
+    Open();
+    EXPECT_EQ(m_app.m_szPlayListFile, list);
+    EXPECT_EQ(m_songs.SongCount(), 2) << "the remembered list replaced the scanned song";
+}
+
 TEST_F(JukeboxDlgTest, UnreadableRememberedPlayListKeepsTheScannedSongs)
 {
     MakeSongFiles({"scanned.mp3"});
@@ -351,6 +376,20 @@ TEST_F(JukeboxDlgTest, AFileManagerDropArrivesAsAUriList)
     remote.setUrls({QUrl("https://example.org/tune.mp3")});
     DragAndDrop(dlg, remote);
     EXPECT_TRUE(m_engine.m_started.empty());
+}
+
+TEST_F(JukeboxDlgTest, ADroppedNameThatIsNotUtf8ReachesTheEngineUnchanged)
+{
+    CJukeboxDlg& dlg = Open();
+    // Latin-1 "cafe" with an accent: a legal Linux name that is not UTF-8.
+    const std::string file = QFile::encodeName(m_folder.path()).toStdString() + "/caf\xE9.mp3";
+    QMimeData data;
+    data.setData("text/uri-list",
+                 "file://" + QByteArray::fromStdString(file).toPercentEncoding("/") + "\r\n");
+    DragAndDrop(dlg, data);
+
+    ASSERT_EQ(m_engine.m_started.size(), 1u);
+    EXPECT_EQ(m_engine.m_started[0], file);
 }
 
 TEST_F(JukeboxDlgTest, DropsThatDoNotQualifyPlayNothing)

@@ -8,7 +8,7 @@
 #include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "tests/playback/eventpump.h"
-#include "tests/playback/sinkwatch.h"
+#include "tests/playback/playersinkwatch.h"
 #include "tests/playback/testmedia.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
@@ -28,7 +28,7 @@ TEST(RealPlayback, ThreeSongsPlayInTurnAndWrapToTheFirst)
     const CWorkingFolder inFolder(QFile::encodeName(folder.path()).toStdString());
     ASSERT_TRUE(inFolder.Entered());
 
-    CSinkWatch sinks;
+    CPlayerSinkWatch sinks;
     CAppState app;
     CSongList songs;
     CPlaybackEngine engine;
@@ -68,8 +68,9 @@ TEST(RealPlayback, ThreeSongsPlayInTurnAndWrapToTheFirst)
     EXPECT_TRUE(PumpUntil([&sinks] { return sinks.LiveSinkCount() == 0; }));
 }
 
-// Songs that cannot play do not stop the jukebox: among a text file, a cut-off MP3 and a folder,
-// all named *.mp3, the one good song is reached and plays to its end, and the jukebox goes on.
+// Songs that cannot play do not stop the jukebox: among a text file and a cut-off MP3, all named
+// *.mp3, the one good song is reached and plays to its end, and the jukebox goes on. A folder
+// named *.mp3 is not even taken into the list.
 TEST(RealPlayback, TheGoodSongAmongUnplayableOnesPlays)
 {
     QTemporaryDir folder;
@@ -81,7 +82,7 @@ TEST(RealPlayback, TheGoodSongAmongUnplayableOnesPlays)
     const CWorkingFolder inFolder(QFile::encodeName(folder.path()).toStdString());
     ASSERT_TRUE(inFolder.Entered());
 
-    CSinkWatch sinks;
+    CPlayerSinkWatch sinks;
     CAppState app;
     CSongList songs;
     CPlaybackEngine engine;
@@ -90,7 +91,7 @@ TEST(RealPlayback, TheGoodSongAmongUnplayableOnesPlays)
     {
         CJukeboxDlg dlg(app, store, songs, engine, sounds, CJukeboxDlgWindows{});
         dlg.show();
-        ASSERT_EQ(songs.SongCount(), 4);
+        ASSERT_EQ(songs.SongCount(), 3);
         dlg.Button(CJukeboxDlg::kTurnOn)->click();
 
         // Until the jukebox has come back round to the first song after the good one.
@@ -99,13 +100,14 @@ TEST(RealPlayback, TheGoodSongAmongUnplayableOnesPlays)
             [&] {
                 if (dlg.windowTitle().toStdString() != titles.back())
                     titles.push_back(dlg.windowTitle().toStdString());
-                return titles.size() >= 5;
+                return titles.size() >= 4;
             },
             30000);
         ASSERT_TRUE(bRoundTrip) << "titles seen: " << titles.size();
         const std::vector<std::string> expected = {
-            "1 text - The Tavoro Jukebox",   "2 cut off - The Tavoro Jukebox",
-            "3 folder - The Tavoro Jukebox", "4 good - The Tavoro Jukebox",
+            "1 text - The Tavoro Jukebox",
+            "2 cut off - The Tavoro Jukebox",
+            "4 good - The Tavoro Jukebox",
             "1 text - The Tavoro Jukebox",
         };
         EXPECT_EQ(titles, expected);

@@ -1,0 +1,245 @@
+#include "playback/playerprocess.h"
+
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace {
+
+// The descriptor on which the player finds its end of the socket pair.
+constexpr int kPlayerSocketFd = 3;
+// How long a process that was sent SIGKILL, or that closed its socket, is given to become a
+// zombie before it is left to be reaped later: a process stuck in the kernel can take longer.
+constexpr int kReapMs = 200;
+
+// How a reaped player ended, in a few words for the log.
+std::string DescribeStatus(int status)
+{
+    if (WIFSIGNALED(status))
+        return "the player was ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+               strsignal(WTERMSIG(status)) + ")";
+    if (WIFEXITED(status))
+        return "the player ended with status " + std::to_string(WEXITSTATUS(status));
+    return "the player ended";
+}
+
+// Waits up to ms for pid to end; its status when it did.
+bool TryReap(pid_t pid, int ms, int& status)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const pid_t got = waitpid(pid, &status, WNOHANG);
+        if (got == pid || (got < 0 && errno == ECHILD))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+} // namespace
+
+CPlayerProcess::CPlayerProcess(MessageHandler onMessage, GoneHandler onGone)
+    : m_fnOnMessage(std::move(onMessage)), m_fnOnGone(std::move(onGone))
+{
+}
+
+CPlayerProcess::~CPlayerProcess()
+{
+    Close(kReapMs);
+}
+
+bool CPlayerProcess::Start(const std::string& program, std::string& error)
+{
+    ReapLeftOvers();
+    if (IsRunning())
+        return true;
+    if (access(program.c_str(), X_OK) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    int childFd = fds[1];
+    // dup2 onto the same descriptor would keep its close-on-exec flag.
+    if (childFd == kPlayerSocketFd) {
+        childFd = fcntl(fds[1], F_DUPFD_CLOEXEC, kPlayerSocketFd + 1);
+        close(fds[1]);
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, childFd, kPlayerSocketFd);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t noSignals;
+    sigemptyset(&noSignals);
+    posix_spawnattr_setsigmask(&attributes, &noSignals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    std::string argument0 = program;
+    char* argv[] = {argument0.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(childFd);
+    if (spawned != 0) {
+        close(fds[0]);
+        error = std::strerror(spawned);
+        return false;
+    }
+    m_nPid = pid;
+    m_nFd = fds[0];
+    fcntl(m_nFd, F_SETFL, fcntl(m_nFd, F_GETFL) | O_NONBLOCK);
+    m_reader = CPlayerMessageReader();
+    m_pNotifier = std::make_unique<QSocketNotifier>(m_nFd, QSocketNotifier::Read);
+    QObject::connect(m_pNotifier.get(), &QSocketNotifier::activated, [this] {
+        m_bInNotifier = true;
+        ReadAvailable();
+        m_bInNotifier = false;
+    });
+    return true;
+}
+
+bool CPlayerProcess::Send(const CPlayerMessage& message)
+{
+    if (!IsRunning())
+        return false;
+    // Commands are small and the player reads them as they come: a full socket means a player
+    // that no longer reads, which is as good as gone.
+    const std::string bytes = EncodePlayerMessage(message);
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = send(m_nFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void CPlayerProcess::WaitForInput(int timeoutMs)
+{
+    if (!IsRunning())
+        return;
+    pollfd watched = {m_nFd, POLLIN, 0};
+    if (poll(&watched, 1, std::max(timeoutMs, 0)) > 0)
+        ReadAvailable();
+}
+
+void CPlayerProcess::ReadAvailable()
+{
+    if (!IsRunning() || m_bReading)
+        return;
+    m_bReading = true;
+    std::string why;
+    bool bGone = false;
+    for (;;) {
+        char bytes[4096];
+        const ssize_t got = read(m_nFd, bytes, sizeof bytes);
+        if (got > 0) {
+            m_reader.Append(bytes, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        bGone = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        break;
+    }
+    // Everything the player said before it went still counts: a song's end, or its answer.
+    while (const auto message = m_reader.Next())
+        m_fnOnMessage(*message);
+    m_bReading = false;
+    if (m_reader.Broken()) {
+        Kill();
+        m_fnOnGone("the player sent something that is not a message");
+        return;
+    }
+    if (bGone) {
+        int status = 0;
+        const pid_t pid = m_nPid;
+        Forget();
+        // A player that closed its socket is ending; give it a moment before the signal.
+        if (TryReap(pid, kReapMs, status)) {
+            m_fnOnGone(DescribeStatus(status));
+            return;
+        }
+        kill(pid, SIGKILL);
+        if (!TryReap(pid, kReapMs, status))
+            m_leftOvers.push_back(pid);
+        m_fnOnGone("the player closed its socket");
+    }
+}
+
+void CPlayerProcess::Kill()
+{
+    if (!IsRunning())
+        return;
+    const pid_t pid = m_nPid;
+    Forget();
+    kill(pid, SIGKILL);
+    int status = 0;
+    if (!TryReap(pid, kReapMs, status))
+        m_leftOvers.push_back(pid);
+}
+
+void CPlayerProcess::Close(int boundMs)
+{
+    if (!IsRunning())
+        return;
+    const pid_t pid = m_nPid;
+    Forget();
+    int status = 0;
+    if (TryReap(pid, boundMs, status))
+        return;
+    kill(pid, SIGKILL);
+    if (!TryReap(pid, kReapMs, status))
+        m_leftOvers.push_back(pid);
+}
+
+// Closes the socket and stops watching it; the process is the caller's to reap.
+void CPlayerProcess::Forget()
+{
+    if (m_pNotifier) {
+        m_pNotifier->setEnabled(false);
+        // Inside its own signal the notifier must not be destroyed at once.
+        if (m_bInNotifier)
+            m_pNotifier.release()->deleteLater();
+        else
+            m_pNotifier.reset();
+    }
+    if (m_nFd >= 0)
+        close(m_nFd);
+    m_nFd = -1;
+    m_nPid = 0;
+}
+
+void CPlayerProcess::ReapLeftOvers()
+{
+    m_leftOvers.erase(std::remove_if(m_leftOvers.begin(), m_leftOvers.end(),
+                                     [](pid_t pid) {
+                                         int status = 0;
+                                         const pid_t got = waitpid(pid, &status, WNOHANG);
+                                         return got == pid || got < 0;
+                                     }),
+                      m_leftOvers.end());
+}

@@ -1,0 +1,86 @@
+#include "playback/playerprotocol.h"
+
+namespace {
+
+constexpr std::size_t kLengthBytes = 4;
+constexpr std::size_t kSerialBytes = 8;
+constexpr std::size_t kHeadBytes = 1 + kSerialBytes;
+
+void AppendLittleEndian(std::string& out, std::uint64_t value, std::size_t bytes)
+{
+    for (std::size_t i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+std::uint64_t ReadLittleEndian(const char* in, std::size_t bytes)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+        value |= std::uint64_t(static_cast<unsigned char>(in[i])) << (8 * i);
+    return value;
+}
+
+bool IsKnownType(std::uint8_t type)
+{
+    switch (static_cast<EPlayerMessage>(type)) {
+    case EPlayerMessage::kPlay:
+    case EPlayerMessage::kStop:
+    case EPlayerMessage::kReady:
+    case EPlayerMessage::kStarted:
+    case EPlayerMessage::kStartFailed:
+    case EPlayerMessage::kNotBuilt:
+    case EPlayerMessage::kStopped:
+    case EPlayerMessage::kPlaying:
+    case EPlayerMessage::kEnded:
+    case EPlayerMessage::kAborted:
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string EncodePlayerMessage(const CPlayerMessage& message)
+{
+    std::string out;
+    out.reserve(kLengthBytes + kHeadBytes + message.text.size());
+    AppendLittleEndian(out, kHeadBytes + message.text.size(), kLengthBytes);
+    out.push_back(static_cast<char>(message.eType));
+    AppendLittleEndian(out, message.nSerial, kSerialBytes);
+    out += message.text;
+    return out;
+}
+
+void CPlayerMessageReader::Append(const char* bytes, std::size_t size)
+{
+    if (!m_bBroken)
+        m_buffer.append(bytes, size);
+}
+
+std::optional<CPlayerMessage> CPlayerMessageReader::Next()
+{
+    if (m_bBroken || m_buffer.size() - m_nRead < kLengthBytes + 1)
+        return std::nullopt;
+    const char* at = m_buffer.data() + m_nRead;
+    const std::size_t length = ReadLittleEndian(at, kLengthBytes);
+    if (length < kHeadBytes || length > kMaxMessageBytes ||
+        !IsKnownType(static_cast<std::uint8_t>(at[kLengthBytes]))) {
+        m_bBroken = true;
+        m_buffer.clear();
+        m_nRead = 0;
+        return std::nullopt;
+    }
+    if (m_buffer.size() - m_nRead < kLengthBytes + length)
+        return std::nullopt;
+    CPlayerMessage message;
+    message.eType = static_cast<EPlayerMessage>(at[kLengthBytes]);
+    message.nSerial = ReadLittleEndian(at + kLengthBytes + 1, kSerialBytes);
+    message.text.assign(at + kLengthBytes + kHeadBytes, length - kHeadBytes);
+    m_nRead += kLengthBytes + length;
+    // Drop what has been read once it is the larger part, so the buffer stays small.
+    if (m_nRead * 2 >= m_buffer.size()) {
+        m_buffer.erase(0, m_nRead);
+        m_nRead = 0;
+    }
+    return message;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The messages between the playback engine and its player process, over a stream socket. Every
+// message is framed by its length, so a path may hold any byte, line breaks included.
+enum class EPlayerMessage : std::uint8_t
+{
+    // Engine to player.
+    kPlay = 'P', // play the file at the path in text; its reports carry the serial
+    kStop = 'S', // stop and release the song of the serial
+                 // Player to engine: answers.
+    kReady = 'R',       // the player has started and takes commands
+    kStarted = 'G',     // the song's change to playing did not fail
+    kStartFailed = 'F', // it failed; an aborted notice follows
+    kNotBuilt = 'B',    // no pipeline could be made for the song; nothing follows
+    kStopped = 'T',     // the song of the serial is stopped and released
+                    // Player to engine: notices of the song of the serial.
+    kPlaying = 'p', // it plays
+    kEnded = 'e',   // it played to its end
+    kAborted = 'a', // it broke off; text says why
+};
+
+struct CPlayerMessage
+{
+    EPlayerMessage eType = EPlayerMessage::kReady;
+    std::uint64_t nSerial = 0;
+    std::string text;
+};
+
+// A message as bytes: its length (4 bytes, little-endian), the type, the serial (8 bytes,
+// little-endian), then the text.
+std::string EncodePlayerMessage(const CPlayerMessage& message);
+
+// Cuts the messages out of the bytes read from the socket, however the reads split them.
+class CPlayerMessageReader final
+{
+public:
+    // Longer than any path a file system takes: a length beyond it means a broken stream.
+    static constexpr std::size_t kMaxMessageBytes = 1u << 20;
+
+    void Append(const char* bytes, std::size_t size);
+    // The next whole message, if one has arrived; none once the stream is broken.
+    std::optional<CPlayerMessage> Next();
+    // True once the stream held something that is not a message.
+    bool Broken() const { return m_bBroken; }
+
+private:
+    std::string m_buffer;
+    std::size_t m_nRead = 0;
+    bool m_bBroken = false;
+};

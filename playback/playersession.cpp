@@ -1,0 +1,264 @@
+#include "playback/playersession.h"
+
+#include "playback/audiosink.h"
+#include "playback/gsthandle.h"
+#include "playback/playerprotocol.h"
+
+#include <glib-unix.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace {
+
+// playbin's GstPlayFlags: only the audio stream is rendered, so an MP3 with a cover picture
+// never opens a video window.
+constexpr guint kPlayFlagVideo = 1u << 0;
+constexpr guint kPlayFlagAudio = 1u << 1;
+constexpr guint kPlayFlagText = 1u << 2;
+constexpr guint kPlayFlagVis = 1u << 3;
+
+void SetAudioOnly(GstElement* playbin)
+{
+    guint flags = 0;
+    g_object_get(playbin, "flags", &flags, nullptr);
+    flags = (flags | kPlayFlagAudio) & ~(kPlayFlagVideo | kPlayFlagText | kPlayFlagVis);
+    g_object_set(playbin, "flags", flags, nullptr);
+}
+
+// The path as a file URI. The engine sends absolute paths; any byte but NUL may be in them.
+CGCharPtr PathToUri(const std::string& path)
+{
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return nullptr;
+    GError* rawError = nullptr;
+    CGCharPtr uri(gst_filename_to_uri(path.c_str(), &rawError));
+    const CGErrorPtr error(rawError);
+    return uri;
+}
+
+// A path that cannot become a URI goes the way of any unplayable file: an error on the bus,
+// so the song ends through an abort notice and the jukebox moves on.
+void ReportUnplayablePath(GstElement* playbin)
+{
+    const CGErrorPtr error(g_error_new(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND,
+                                       "No file to play at the path given"));
+    gst_element_post_message(playbin,
+                             gst_message_new_error(GST_OBJECT(playbin), error.get(), nullptr));
+}
+
+std::string ErrorText(GstMessage* message)
+{
+    GError* rawError = nullptr;
+    gchar* rawDebug = nullptr;
+    gst_message_parse_error(message, &rawError, &rawDebug);
+    const CGErrorPtr error(rawError);
+    const CGCharPtr debug(rawDebug);
+    std::string text = error ? error->message : "error";
+    if (debug)
+        text += std::string(" (") + debug.get() + ")";
+    return text;
+}
+
+class CPlayerSession final
+{
+public:
+    explicit CPlayerSession(int fd) : m_nFd(fd) {}
+    CPlayerSession(const CPlayerSession&) = delete;
+    CPlayerSession& operator=(const CPlayerSession&) = delete;
+
+    int Run()
+    {
+        if (!InitialiseGStreamer())
+            return 1;
+        m_pLoop = g_main_loop_new(nullptr, FALSE);
+        Send({EPlayerMessage::kReady, 0, {}});
+        m_nCommandSource = g_unix_fd_add(
+            m_nFd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &OnCommands, this);
+        if (!m_bQuit)
+            g_main_loop_run(m_pLoop);
+        if (m_nCommandSource != 0)
+            g_source_remove(m_nCommandSource);
+        Release();
+        g_main_loop_unref(m_pLoop);
+        return 0;
+    }
+
+private:
+    // The one song held: its playbin, and the serial its reports carry.
+    struct CSong
+    {
+        CPlayerSession* pSession = nullptr;
+        std::uint64_t nSerial = 0;
+        CGstElementPtr pPlaybin;
+        bool bEnded = false;
+    };
+
+    static gboolean OnCommands(gint fd, GIOCondition, gpointer data)
+    {
+        auto* self = static_cast<CPlayerSession*>(data);
+        char bytes[4096];
+        const ssize_t got = read(fd, bytes, sizeof bytes);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            return G_SOURCE_CONTINUE;
+        if (got <= 0) {
+            // The engine has closed its end or gone: the player's work is over.
+            self->m_nCommandSource = 0;
+            self->Quit();
+            return G_SOURCE_REMOVE;
+        }
+        self->m_reader.Append(bytes, static_cast<std::size_t>(got));
+        while (const auto message = self->m_reader.Next())
+            self->Handle(*message);
+        if (self->m_reader.Broken()) {
+            self->m_nCommandSource = 0;
+            self->Quit();
+            return G_SOURCE_REMOVE;
+        }
+        return G_SOURCE_CONTINUE;
+    }
+
+    static gboolean OnBusMessage(GstBus*, GstMessage* message, gpointer data)
+    {
+        auto* song = static_cast<CSong*>(data);
+        song->pSession->Report(*song, message);
+        return G_SOURCE_CONTINUE;
+    }
+
+    void Handle(const CPlayerMessage& command)
+    {
+        switch (command.eType) {
+        case EPlayerMessage::kPlay:
+            Play(command.nSerial, command.text);
+            break;
+        case EPlayerMessage::kStop:
+            if (m_pSong && m_pSong->nSerial == command.nSerial)
+                Release();
+            Send({EPlayerMessage::kStopped, command.nSerial, {}});
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Play(std::uint64_t serial, const std::string& path)
+    {
+        // One pipeline at a time, whatever the engine sent before.
+        Release();
+        CGstElementPtr playbin = AdoptElement(gst_element_factory_make("playbin", nullptr));
+        CGstElementPtr sink = MakeAudioSink();
+        if (!playbin || !sink) {
+            Send({EPlayerMessage::kNotBuilt, serial, {}});
+            return;
+        }
+        SetAudioOnly(playbin.get());
+        g_object_set(playbin.get(), "audio-sink", sink.get(), nullptr);
+        const CGCharPtr uri = PathToUri(path);
+        if (uri)
+            g_object_set(playbin.get(), "uri", uri.get(), nullptr);
+
+        m_pSong = std::make_unique<CSong>();
+        m_pSong->pSession = this;
+        m_pSong->nSerial = serial;
+        m_pSong->pPlaybin = std::move(playbin);
+        const CGstBusPtr bus(gst_element_get_bus(m_pSong->pPlaybin.get()));
+        gst_bus_add_watch(bus.get(), &OnBusMessage, m_pSong.get());
+        if (!uri)
+            ReportUnplayablePath(m_pSong->pPlaybin.get());
+
+        // This is where a FIFO or a hung mount blocks (the source opens the file): the engine
+        // bounds the wait for the answer and ends this process if it does not come.
+        if (gst_element_set_state(m_pSong->pPlaybin.get(), GST_STATE_PLAYING) !=
+            GST_STATE_CHANGE_FAILURE) {
+            Send({EPlayerMessage::kStarted, serial, {}});
+            return;
+        }
+        Send({EPlayerMessage::kStartFailed, serial, {}});
+        // The error of a failed start is already on the bus; whether or not it is, this song
+        // ends here with an abort notice, so the engine never waits for one that cannot come.
+        std::string why = "the song could not start";
+        if (const CGstMessagePtr error{gst_bus_pop_filtered(bus.get(), GST_MESSAGE_ERROR)})
+            why = ErrorText(error.get());
+        m_pSong->bEnded = true;
+        Send({EPlayerMessage::kAborted, serial, why});
+    }
+
+    void Report(CSong& song, GstMessage* message)
+    {
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_EOS:
+            if (!std::exchange(song.bEnded, true))
+                Send({EPlayerMessage::kEnded, song.nSerial, {}});
+            break;
+        case GST_MESSAGE_ERROR:
+            if (!std::exchange(song.bEnded, true))
+                Send({EPlayerMessage::kAborted, song.nSerial, ErrorText(message)});
+            break;
+        case GST_MESSAGE_STATE_CHANGED:
+            if (GST_MESSAGE_SRC(message) == GST_OBJECT(song.pPlaybin.get())) {
+                GstState newState = GST_STATE_VOID_PENDING;
+                gst_message_parse_state_changed(message, nullptr, &newState, nullptr);
+                if (newState == GST_STATE_PLAYING)
+                    Send({EPlayerMessage::kPlaying, song.nSerial, {}});
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Stops and releases the song held. NULL joins the streaming threads, so nothing of this
+    // pipeline reports after it.
+    void Release()
+    {
+        if (!m_pSong)
+            return;
+        gst_element_set_state(m_pSong->pPlaybin.get(), GST_STATE_NULL);
+        const CGstBusPtr bus(gst_element_get_bus(m_pSong->pPlaybin.get()));
+        gst_bus_remove_watch(bus.get());
+        m_pSong.reset();
+    }
+
+    void Send(const CPlayerMessage& message)
+    {
+        const std::string bytes = EncodePlayerMessage(message);
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = send(m_nFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                // Nobody listens any more: finish.
+                Quit();
+                return;
+            }
+            sent += static_cast<std::size_t>(n);
+        }
+    }
+
+    void Quit()
+    {
+        m_bQuit = true;
+        if (m_pLoop)
+            g_main_loop_quit(m_pLoop);
+    }
+
+    const int m_nFd;
+    GMainLoop* m_pLoop = nullptr;
+    guint m_nCommandSource = 0;
+    bool m_bQuit = false;
+    CPlayerMessageReader m_reader;
+    std::unique_ptr<CSong> m_pSong;
+};
+
+} // namespace
+
+int RunPlayerSession(int fd)
+{
+    CPlayerSession session(fd);
+    return session.Run();
+}
