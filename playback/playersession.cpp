@@ -64,6 +64,12 @@ std::string ErrorText(GstMessage* message)
     return text;
 }
 
+struct CMainLoopUnref
+{
+    void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
+};
+using CMainLoopPtr = std::unique_ptr<GMainLoop, CMainLoopUnref>;
+
 class CPlayerSession final
 {
 public:
@@ -75,16 +81,15 @@ public:
     {
         if (!InitialiseGStreamer())
             return 1;
-        m_pLoop = g_main_loop_new(nullptr, FALSE);
+        m_pLoop.reset(g_main_loop_new(nullptr, FALSE));
         Send({EPlayerMessage::kReady, 0, {}});
         m_nCommandSource = g_unix_fd_add(
             m_nFd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &OnCommands, this);
         if (!m_bQuit)
-            g_main_loop_run(m_pLoop);
+            g_main_loop_run(m_pLoop.get());
         if (m_nCommandSource != 0)
             g_source_remove(m_nCommandSource);
         Release();
-        g_main_loop_unref(m_pLoop);
         return 0;
     }
 
@@ -244,11 +249,11 @@ private:
     {
         m_bQuit = true;
         if (m_pLoop)
-            g_main_loop_quit(m_pLoop);
+            g_main_loop_quit(m_pLoop.get());
     }
 
     const int m_nFd;
-    GMainLoop* m_pLoop = nullptr;
+    CMainLoopPtr m_pLoop;
     guint m_nCommandSource = 0;
     bool m_bQuit = false;
     CPlayerMessageReader m_reader;
