@@ -15,6 +15,20 @@ std::function<CGstElementPtr()>& SinkFactory()
     return s_factory;
 }
 
+// How much sound the device's ring buffer holds ahead of what is heard. With GStreamer's 200 ms
+// the sound server asks for more so often that a playing song costs about 40 % more CPU than
+// with 400 ms. Stopping still silences at once (the buffer is dropped), and a new song fills it
+// faster than it plays, so nothing starts later.
+constexpr gint64 kBufferMicroseconds = 400000;
+
+// autoaudiosink makes its real sink (pulsesink, alsasink) when it gets ready, before the sink
+// opens the device and reads its buffer size.
+void SetBufferOfChosenSink(GstBin*, GstElement* child, gpointer)
+{
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(child), "buffer-time"))
+        g_object_set(child, "buffer-time", kBufferMicroseconds, nullptr);
+}
+
 bool IsBlank(const std::string& text)
 {
     for (const char c : text) {
@@ -37,8 +51,13 @@ CGstElementPtr MakeAudioSink()
         return SinkFactory()();
     const char* variable = std::getenv("TAVORO_AUDIO_SINK");
     const std::string description = variable ? variable : "";
-    if (IsBlank(description))
-        return AdoptElement(gst_element_factory_make("autoaudiosink", nullptr));
+    if (IsBlank(description)) {
+        CGstElementPtr sink = AdoptElement(gst_element_factory_make("autoaudiosink", nullptr));
+        if (sink && GST_IS_BIN(sink.get()))
+            g_signal_connect(sink.get(), "element-added", G_CALLBACK(SetBufferOfChosenSink),
+                             nullptr);
+        return sink;
+    }
     GError* rawError = nullptr;
     // Ghost the unlinked sink pad so the bin can stand wherever a sink element can.
     GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, &rawError);

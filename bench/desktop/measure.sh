@@ -6,7 +6,8 @@
 #   - resident memory after some seconds of playing a song: of the jukebox's own process, and
 #     of it together with its child processes (the player program that decodes the songs);
 #   - CPU % of one core while playing (dancer dancing) and while idle (powered off), and the
-#     X server's CPU while the jukebox is idle;
+#     X server's CPU while the jukebox is idle; while playing also of the jukebox together with
+#     its child processes, since the player program that decodes the songs is one of them;
 #   - the same memory and CPU figures for gst-play-1.0 playing the same file, and the ratios;
 #     and gst-play-1.0's own gap between the same two songs;
 #   - the gap between two songs on the sound that reaches the sink: two tones of different
@@ -121,6 +122,23 @@ tree_pids() {
         tree_pids "$child"
     done
 }
+# CPU of process $1 alone and of it with every process below it, over $2 seconds, in % of one
+# core: "alone tree". A child that ends inside the window takes its share with it.
+tree_ticks() {
+    local p t=0
+    for p in $(tree_pids "$1"); do
+        t=$((t + $(awk '{ print $14 + $15 }' "/proc/$p/stat" 2>/dev/null || echo 0)))
+    done
+    echo "$t"
+}
+cpu_percent_alone_and_tree() {
+    local t0 r0 w0 t1 r1 w1
+    t0=$(ticks "$1"); r0=$(tree_ticks "$1"); w0=$(now)
+    sleep "$2"
+    t1=$(ticks "$1"); r1=$(tree_ticks "$1"); w1=$(now)
+    awk -v t="$((t1 - t0))" -v r="$((r1 - r0))" -v hz="$clk_tck" -v a="$w0" -v b="$w1" \
+        'BEGIN { printf "%.3f %.3f", 100 * t / hz / (b - a), 100 * r / hz / (b - a) }'
+}
 tree_rss_mib() {
     local p kib=0
     for p in $(tree_pids "$1"); do
@@ -200,7 +218,9 @@ for ((rep = 0; rep < reps; ++rep)); do
         sleep "$settle"
         add "RSS playing (MiB)" "$s" "$(rss_mib "$pid")"
         add "RSS playing, with children (MiB)" "$s" "$(tree_rss_mib "$pid")"
-        add "CPU playing (%)" "$s" "$(cpu_percent "$pid" "$window")"
+        read -r alone tree < <(cpu_percent_alone_and_tree "$pid" "$window")
+        add "CPU playing (%)" "$s" "$alone"
+        add "CPU playing, with children (%)" "$s" "$tree"
         stop "$pid"
 
         start_jukebox "$b" "$work/gap"
@@ -253,7 +273,7 @@ echo "Desktop measurements, $reps repetitions, $(nproc) cores, load average $(cu
 printf '%-36s %-9s %9s %9s %9s\n' measure subject min median max
 for metric in "first window (ms)" "main window, splash clicked (ms)" "RSS playing (MiB)" \
     "RSS playing, with children (MiB)" \
-    "CPU playing (%)" "CPU idle, powered off (%)" "X server CPU, jukebox idle (%)" \
+    "CPU playing (%)" "CPU playing, with children (%)" "CPU idle, powered off (%)" "X server CPU, jukebox idle (%)" \
     "song gap (ms)"; do
     for s in "${subjects[@]}" gst-play; do
         key="$metric/$s"
@@ -271,6 +291,8 @@ ratio() { # label, numerator key, denominator key (medians)
 }
 for s in "${subjects[@]}"; do
     ratio "CPU playing, $s / gst-play" "CPU playing (%)/$s" "CPU playing (%)/gst-play"
+    ratio "CPU playing with children, $s / gst-play" "CPU playing, with children (%)/$s" \
+        "CPU playing (%)/gst-play"
     ratio "RSS playing, $s / gst-play" "RSS playing (MiB)/$s" "RSS playing (MiB)/gst-play"
 done
 # The sound server holds back the end of every stream the same way for both players, so what
@@ -287,6 +309,8 @@ if [ -n "$before" ]; then
     ratio "X server CPU idle, after / before" "X server CPU, jukebox idle (%)/after" \
         "X server CPU, jukebox idle (%)/before"
     ratio "CPU playing, after / before" "CPU playing (%)/after" "CPU playing (%)/before"
+    ratio "CPU playing with children, after / before" "CPU playing, with children (%)/after" \
+        "CPU playing, with children (%)/before"
     ratio "RSS playing with children, after / before" "RSS playing, with children (MiB)/after" \
         "RSS playing, with children (MiB)/before"
     # shellcheck disable=SC2086
