@@ -10,6 +10,22 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 (cd "$root/build" && ctest --output-on-failure -j 2 "$@")
 
 "$root/scripts/build-sanitized.sh"
+# Every sanitizer report of any process the tests start lands in one folder; a report fails the
+# run even when the process that made it was not one whose exit status a test checks.
+export TAVORO_SANITIZER_LOGS="$root/build-sanitize/sanitizer-reports"
+rm -rf "$TAVORO_SANITIZER_LOGS"
+mkdir -p "$TAVORO_SANITIZER_LOGS"
 . "$root/tests/sanitizer/environment.sh"
 cd "$root/build-sanitize"
-ctest --output-on-failure -j 2 "$@"
+status=0
+ctest --output-on-failure -j 2 "$@" || status=$?
+reports=("$TAVORO_SANITIZER_LOGS"/report.*)
+if [ -e "${reports[0]}" ]; then
+    echo "Sanitizer reports (${#reports[@]}):" >&2
+    for report in "${reports[@]}"; do
+        echo "--- $report" >&2
+        cat "$report" >&2
+    done
+    status=1
+fi
+exit "$status"

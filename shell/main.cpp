@@ -1,6 +1,7 @@
 #include "shell/commandline.h"
 #include "shell/jukeboxapp.h"
 #include "shell/sendcommand.h"
+#include "shell/sessionbus.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,9 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
+    // Lets the desktop (a Wayland compositor, a task bar) tie the windows to the menu entry and
+    // its icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryId));
     const CCommandLine line = ParseCommandLine(QCoreApplication::arguments().mid(1));
     switch (line.action) {
     case CCommandLine::kHelp:

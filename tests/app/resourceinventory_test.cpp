@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ struct CPicture
     int nHeight;
     int nBits;
 };
+
+// Test listings name a picture by its name rather than by its bytes.
+void PrintTo(const CPicture& picture, std::ostream* out)
+{
+    *out << picture.szName;
+}
 
 // Every skin set: caption, size, and the depths of its U, D, F and X pictures.
 struct CSkinSet
@@ -184,6 +191,11 @@ struct CSound
     const char* szName;
     int nBytes;
 };
+
+void PrintTo(const CSound& sound, std::ostream* out)
+{
+    *out << sound.szName;
+}
 
 class SoundInventory : public ::testing::TestWithParam<CSound>
 {
