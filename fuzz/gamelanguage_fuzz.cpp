@@ -1,10 +1,10 @@
 // Any bytes as the companion game's settings file: the language read from it is always one
 // the jukebox knows.
 #include "app/appstate.h"
+#include "app/languagedetect.h"
 #include "app/settingsstore.h"
 #include "fuzz/fuzzcheck.h"
 #include "fuzz/scratchfiles.h"
-#include "ui/dialogs/languagedetect.h"
 
 #include <cstddef>
 #include <cstdint>
