@@ -137,7 +137,7 @@ cpu_percent_alone_and_tree() {
     sleep "$2"
     t1=$(ticks "$1"); r1=$(tree_ticks "$1"); w1=$(now)
     awk -v t="$((t1 - t0))" -v r="$((r1 - r0))" -v hz="$clk_tck" -v a="$w0" -v b="$w1" \
-        'BEGIN { printf "%.3f %.3f", 100 * t / hz / (b - a), 100 * r / hz / (b - a) }'
+        'BEGIN { printf "%.3f %.3f\n", 100 * t / hz / (b - a), 100 * r / hz / (b - a) }'
 }
 tree_rss_mib() {
     local p kib=0
