@@ -124,17 +124,7 @@ bool CPlayerProcess::Send(const CPlayerMessage& message)
         return false;
     // Commands are small and the player reads them as they come: a full socket means a player
     // that no longer reads, which is as good as gone.
-    const std::string bytes = EncodePlayerMessage(message);
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = send(m_nFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
+    return SendPlayerMessage(m_nFd, message);
 }
 
 void CPlayerProcess::WaitForInput(int timeoutMs)

@@ -1,5 +1,9 @@
 #include "playback/playerprotocol.h"
 
+#include <sys/socket.h>
+
+#include <cerrno>
+
 namespace {
 
 constexpr std::size_t kLengthBytes = 4;
@@ -83,4 +87,19 @@ std::optional<CPlayerMessage> CPlayerMessageReader::Next()
         m_nRead = 0;
     }
     return message;
+}
+
+bool SendPlayerMessage(int fd, const CPlayerMessage& message)
+{
+    const std::string bytes = EncodePlayerMessage(message);
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
 }

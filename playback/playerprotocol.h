@@ -35,6 +35,10 @@ struct CPlayerMessage
 // little-endian), then the text.
 std::string EncodePlayerMessage(const CPlayerMessage& message);
 
+// Writes the whole message to the stream socket fd (no SIGPIPE when the other end has gone);
+// false when the socket takes no more, for whatever reason.
+bool SendPlayerMessage(int fd, const CPlayerMessage& message);
+
 // Cuts the messages out of the bytes read from the socket, however the reads split them.
 class CPlayerMessageReader final
 {

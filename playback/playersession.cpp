@@ -230,18 +230,9 @@ private:
 
     void Send(const CPlayerMessage& message)
     {
-        const std::string bytes = EncodePlayerMessage(message);
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = send(m_nFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                // Nobody listens any more: finish.
-                Quit();
-                return;
-            }
-            sent += static_cast<std::size_t>(n);
+        if (!SendPlayerMessage(m_nFd, message)) {
+            // Nobody listens any more: finish.
+            Quit();
         }
     }
 
