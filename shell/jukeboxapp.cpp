@@ -1,6 +1,7 @@
 #include "shell/jukeboxapp.h"
 
 #include "app/dialogcolours.h"
+#include "app/keyowner.h"
 #include "app/languagedetect.h"
 #include "app/productname.h"
 #include "app/settingsstore.h"
@@ -19,6 +20,8 @@
 #include "ui/editor/playlistdlg.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
+#include <QDialog>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -44,8 +47,24 @@ CJukeboxApp::CJukeboxApp(SoundPlayerFactory makeSoundPlayer)
 
 CJukeboxApp::~CJukeboxApp() = default;
 
+namespace {
+// The jukebox window is the application's main window: it runs until it ends, as exec() would
+// run it, but without the modal state exec() gives a dialog, which the window manager would be
+// told (_NET_WM_STATE_MODAL) although the window has no owner to block.
+void RunMainWindow(QDialog& window)
+{
+    QEventLoop loop;
+    QObject::connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);
+    window.show();
+    loop.exec(QEventLoop::DialogExec);
+}
+} // namespace
+
 bool CJukeboxApp::InitInstance()
 {
+    // A key pressed in one window never reaches another (a dialog that ends at Esc must not end
+    // the window below it too).
+    CKeyOwnership keyOwnership;
     std::error_code error;
     m_szStartDir = std::filesystem::current_path(error).string();
 
@@ -124,5 +143,5 @@ void CJukeboxApp::RunJukebox()
     // Other programs reach the window only while it runs.
     CJukeboxRemote remote(dlg, engine);
     CSessionBusInterfaces busInterfaces(remote);
-    dlg.exec();
+    RunMainWindow(dlg);
 }

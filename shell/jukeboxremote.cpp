@@ -6,6 +6,7 @@
 #include "ui/jukebox/controller.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
+#include <QApplication>
 #include <QTimer>
 
 CJukeboxRemote::CJukeboxRemote(CJukeboxDlg& jukebox, const CTrackedEngine& engine)
@@ -55,12 +56,42 @@ void CJukeboxRemote::PressPlayNext()
 
 void CJukeboxRemote::PostSysCommand(int nCommand)
 {
+    if ((nCommand & ~0xF) == CJukeboxDlg::kCmdClose) {
+        PostClose();
+        return;
+    }
     QTimer::singleShot(0, &m_jukebox, [this, nCommand] { m_jukebox.OnSysCommand(nCommand); });
 }
 
 void CJukeboxRemote::PostClose()
 {
-    QTimer::singleShot(0, &m_jukebox, [this] { m_jukebox.close(); });
+    QTimer::singleShot(0, &m_jukebox, [this] { CloseFromUnderAll(); });
+}
+
+void CJukeboxRemote::CloseFromUnderAll()
+{
+    // A menu or a dialog open over the jukebox runs an event loop nested in the jukebox's, which
+    // could not end before it: each is closed as its Cancel would close it (nothing of an
+    // unconfirmed edit is kept), topmost first, one per turn of the loop so that the code that
+    // opened it goes on with a cancelled answer; the jukebox closes last, as its close box does.
+    QWidget* over = QApplication::activePopupWidget();
+    if (!over) {
+        over = QApplication::activeModalWidget();
+        if (over == &m_jukebox)
+            over = nullptr;
+    }
+    if (!over) {
+        m_jukebox.close();
+        return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(over))
+        dialog->reject();
+    else
+        over->close();
+    // A window that refuses to go would hold the jukebox open: hidden, its loop ends all the same.
+    if (over->isVisible())
+        over->hide();
+    QTimer::singleShot(0, &m_jukebox, [this] { CloseFromUnderAll(); });
 }
 
 void CJukeboxRemote::Raise()

@@ -44,7 +44,8 @@ public:
     // Delivers a system command on the next turn of the event loop, the way a posted message
     // arrives, so that a modal window it opens does not hold up the caller.
     void PostSysCommand(int nCommand);
-    // Closes the window as its close box does (the settings are saved), on the next turn.
+    // Closes the window as its close box does (the settings are saved), on the next turn, after
+    // closing every window open over it as Cancel would.
     void PostClose();
     void Raise();
 
@@ -53,6 +54,8 @@ signals:
     void Changed();
 
 private:
+    void CloseFromUnderAll();
+
     CJukeboxDlg& m_jukebox;
     const CTrackedEngine& m_engine;
 };

@@ -55,6 +55,22 @@ wait_player_property() {
     wait_until 0 "player property $1 $2" player_property_has "$1" "$2"
 }
 
+# picker_window: the language picker, the program's only window of the dialog type.
+picker_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$app_pid" '' 2>/dev/null); do
+        if xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+wait_picker() {
+    wait_until 0 "the language picker" picker_window
+    picker_window
+}
+
 # remember_play_list NAME…: the jukebox finds a remembered play list of these songs of the
 # songs folder, so it plays them in this order whatever order the folder lists them in.
 remember_play_list() {

@@ -11,6 +11,7 @@
 #include "tests/fakes/recordingfakes.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -20,9 +21,13 @@
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -407,6 +412,88 @@ TEST_F(SessionBusTest, QuitClosesAsTheCloseBoxDoes)
     EXPECT_TRUE(stored.contains("Window/XPos"));
     EXPECT_TRUE(stored.contains("Window/AlwaysOnTop"));
 }
+
+// What the editor's place opens over the jukebox; each calls `open` once its innermost window
+// runs, and returns the code its loop ended with.
+using WindowsOver = std::function<int(QWidget& jukebox, const std::function<void()>& open)>;
+struct CWindowOverCase
+{
+    const char* name;
+    WindowsOver run;
+};
+
+class QuitFromUnderTest : public SessionBusTest,
+                          public ::testing::WithParamInterface<CWindowOverCase>
+{
+};
+
+TEST_P(QuitFromUnderTest, EndsTheWindowOverAsCancelThenClosesAndSaves)
+{
+    CJukeboxDlg& dlg = Open();
+    std::optional<int> result;
+    QDBusMessage reply;
+    // The desktop asks from inside the loop of the window over the jukebox, as it would.
+    const std::function<void()> quit = [&] {
+        reply = Call(kMprisBusName, kMprisObjectPath, "org.mpris.MediaPlayer2", "Quit");
+    };
+    m_editorAction = [&] { result = GetParam().run(dlg, quit); };
+    QTimer::singleShot(0, &dlg, [&] { dlg.Button(CJukeboxDlg::kPlayList)->click(); });
+    ASSERT_TRUE(WaitFor([&] { return result.has_value() && !dlg.isVisible(); }));
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(*result, QDialog::Rejected);
+    QSettings stored(QSettings::NativeFormat, QSettings::UserScope, "Quorvel", kAppName);
+    EXPECT_TRUE(stored.contains("Window/XPos"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, QuitFromUnderTest,
+    ::testing::Values(CWindowOverCase{"Dialog",
+                                      [](QWidget& jukebox, const std::function<void()>& open) {
+                                          QDialog editor(&jukebox);
+                                          QTimer::singleShot(0, &editor, open);
+                                          return editor.exec();
+                                      }},
+                      CWindowOverCase{"MessageBox",
+                                      [](QWidget& jukebox, const std::function<void()>& open) {
+                                          QMessageBox box(QMessageBox::Warning, "Save Play List",
+                                                          "failed", QMessageBox::Ok, &jukebox);
+                                          QTimer::singleShot(0, &box, open);
+                                          box.exec();
+                                          // An OK box has no Cancel: it ends by its only button.
+                                          return box.clickedButton() == nullptr
+                                                     ? int(QDialog::Rejected)
+                                                     : int(QDialog::Accepted);
+                                      }},
+                      CWindowOverCase{"FileDialog",
+                                      [](QWidget& jukebox, const std::function<void()>& open) {
+                                          QFileDialog chooser(&jukebox, "Load Play List");
+                                          chooser.setOption(QFileDialog::DontUseNativeDialog);
+                                          QTimer::singleShot(0, &chooser, open);
+                                          return chooser.exec();
+                                      }},
+                      CWindowOverCase{"DialogOverDialog",
+                                      [](QWidget& jukebox, const std::function<void()>& open) {
+                                          QDialog editor(&jukebox);
+                                          int nInner = -1;
+                                          QTimer::singleShot(0, &editor, [&] {
+                                              QDialog inner(&editor);
+                                              QTimer::singleShot(0, &inner, open);
+                                              nInner = inner.exec();
+                                          });
+                                          const int nOuter = editor.exec();
+                                          return nInner == QDialog::Rejected ? nOuter : -1;
+                                      }},
+                      CWindowOverCase{"Menu",
+                                      [](QWidget& jukebox, const std::function<void()>& open) {
+                                          QMenu menu(&jukebox);
+                                          menu.addAction("About this program");
+                                          QTimer::singleShot(0, &menu, open);
+                                          return menu.exec(jukebox.mapToGlobal(QPoint(40, 40))) ==
+                                                         nullptr
+                                                     ? int(QDialog::Rejected)
+                                                     : int(QDialog::Accepted);
+                                      }}),
+    [](const ::testing::TestParamInfo<CWindowOverCase>& info) { return info.param.name; });
 
 } // namespace
 

@@ -30,17 +30,6 @@ jukebox_call PowerOff
 wait_player_property PlaybackStatus "'Stopped'"
 title_is "$win" "Alpha - $jukebox_title" || fail "PowerOff changed the title"
 
-# The language picker is the program's only dialog window.
-picker_window() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$app_pid" '' 2>/dev/null); do
-        if xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
 "$E2E_APP" --send-command 64 || fail "--send-command 64 failed"
 wait_until 0 "the language picker" picker_window
 picker=$(picker_window)
