@@ -38,7 +38,10 @@ wait_until 0 "a frame of one width all round (it is $(xprop -id "$picker" _NET_F
 
 # On the screen: just outside the picker, on each side, lies the frame's colour, not the blue of
 # the dialogs, which fills the picker just inside its edge.
-read -r px py pw ph <<<"$(window_geometry "$picker")"
+# Where the X server put the client area (xdotool counts the frame into the position).
+px=$(xwininfo -id "$picker" | sed -n 's/.*Absolute upper-left X: *//p')
+py=$(xwininfo -id "$picker" | sed -n 's/.*Absolute upper-left Y: *//p')
+read -r pw ph <<<"$(window_size "$picker")"
 screen=$work/screen.xwd
 blue="0 80 143"
 frame_on_screen() {

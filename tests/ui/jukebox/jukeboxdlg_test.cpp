@@ -399,9 +399,9 @@ TEST_F(JukeboxDlgTest, HasItsTemplatesFixedSizeAndTheProgramsIcon)
 
 TEST_F(JukeboxDlgTest, TabReachesEveryButtonInTheTemplatesOrderAndEachControlHasAName)
 {
-    MakeSongFiles({"a.mp3"});
+    MakeSongFiles({"a.mp3", "b.mp3"});
     CJukeboxDlg& dlg = Open();
-    // Play Next takes the focus only while the jukebox is on.
+    // Play Next takes the focus only while it is enabled: on, with two songs.
     dlg.Button(CJukeboxDlg::kTurnOn)->click();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     dlg.Button(CJukeboxDlg::kTurnOn)->setFocus();
