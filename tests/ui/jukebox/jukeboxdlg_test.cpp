@@ -64,6 +64,16 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
     }
+    // A play-list file in the start folder, remembered as the last one loaded.
+    QString RememberPlayList(const QByteArray& contents)
+    {
+        const QString list = m_folder.filePath("kept.tvl");
+        QFile file(list);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        Store("Save/PlayListFileName", list);
+        return list;
+    }
     void Store(const QString& key, const QVariant& value)
     {
         QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Quorvel", kAppName);
@@ -209,13 +219,7 @@ TEST_F(JukeboxDlgTest, EscAndEnterEndTheWindowWithoutWritingButStopPlayback)
 TEST_F(JukeboxDlgTest, RememberedPlayListReplacesTheScannedSongs)
 {
     MakeSongFiles({"scanned.mp3"});
-    const QString list = m_folder.filePath("kept.tvl");
-    {
-        QFile file(list);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("/music/one.mp3\r\n/music/two.mp3\r\n");
-    }
-    Store("Save/PlayListFileName", list);
+    const QString list = RememberPlayList("/music/one.mp3\r\n/music/two.mp3\r\n");
     CJukeboxDlg& dlg = Open();
 
     EXPECT_EQ(m_songs.SongCount(), 2);
@@ -229,13 +233,7 @@ TEST_F(JukeboxDlgTest, RememberedPlayListReplacesTheScannedSongs)
 TEST_F(JukeboxDlgTest, WithNoMp3InTheStartFolderARememberedListEnablesTurnOn)
 {
     MakeSongFiles({"notes.txt", "cover.jpg"});
-    const QString list = m_folder.filePath("kept.tvl");
-    {
-        QFile file(list);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("/music/one.mp3\r\n/music/two.mp3\r\n/music/three.mp3\r\n");
-    }
-    Store("Save/PlayListFileName", list);
+    RememberPlayList("/music/one.mp3\r\n/music/two.mp3\r\n/music/three.mp3\r\n");
     CJukeboxDlg& dlg = Open();
 
     ASSERT_EQ(m_songs.SongCount(), 3);
