@@ -45,8 +45,8 @@ void AskX11ForBorderOnly(QWidget& window)
     // Only the decorations are hinted: the border, no title, no menu, no buttons. The window
     // manager keeps its usual functions (moving, closing), as Qt leaves them for such a window.
     const std::uint32_t hints[5] = {kMwmHintsDecorations, 0, kMwmDecorBorder, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, reply->atom, reply->atom, 32,
-                        5, hints);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, reply->atom, reply->atom, 32, 5,
+                        hints);
     xcb_flush(connection);
 }
 

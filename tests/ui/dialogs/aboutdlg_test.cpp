@@ -69,8 +69,8 @@ TEST_F(AboutDlgTest, TabVisitsOkThenHelpAndAScreenReaderNamesEveryControl)
     CAboutDlg dlg(m_sounds, m_opener);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-    EXPECT_EQ(TabRound(), (std::vector<QWidget*>{dlg.Button(CAboutDlg::kOK),
-                                                 dlg.Button(CAboutDlg::kHelp)}));
+    EXPECT_EQ(TabRound(),
+              (std::vector<QWidget*>{dlg.Button(CAboutDlg::kOK), dlg.Button(CAboutDlg::kHelp)}));
 
     EXPECT_EQ(SpokenName(&dlg), "About The Tavoro Jukebox");
     const QStringList names = SpokenControlNames(dlg);

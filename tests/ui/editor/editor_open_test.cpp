@@ -59,18 +59,21 @@ TEST_F(CEditorTest, TabReachesEveryControlInTheTemplatesOrderAndEachHasAName)
     auto dlg = OpenEditor();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
     const std::vector<QWidget*> templateOrder = {
-        dlg->Button(CPlayListDlg::kOK),     dlg->Button(CPlayListDlg::kCancel),
-        dlg->List(),                        dlg->Button(CPlayListDlg::kUp),
-        dlg->Button(CPlayListDlg::kDown),   dlg->Button(CPlayListDlg::kDelete),
-        dlg->Button(CPlayListDlg::kLoad),   dlg->Button(CPlayListDlg::kSave),
+        dlg->Button(CPlayListDlg::kOK),
+        dlg->Button(CPlayListDlg::kCancel),
+        dlg->List(),
+        dlg->Button(CPlayListDlg::kUp),
+        dlg->Button(CPlayListDlg::kDown),
+        dlg->Button(CPlayListDlg::kDelete),
+        dlg->Button(CPlayListDlg::kLoad),
+        dlg->Button(CPlayListDlg::kSave),
         dlg->Button(CPlayListDlg::kAdd),
     };
     EXPECT_EQ(TabRound(), templateOrder);
 
     EXPECT_EQ(SpokenName(dlg.get()), "The Tavoro Jukebox Play List");
-    EXPECT_EQ(SpokenControlNames(*dlg), QStringList({"Add", "Cancel", "Delete", "Load",
-                                                      "Move down", "Move up", "OK", "Save",
-                                                      "Songs"}));
+    EXPECT_EQ(SpokenControlNames(*dlg), QStringList({"Add", "Cancel", "Delete", "Load", "Move down",
+                                                     "Move up", "OK", "Save", "Songs"}));
 }
 
 // With the keyboard alone: Tab to the list, a row chosen with the arrow keys, moved up.

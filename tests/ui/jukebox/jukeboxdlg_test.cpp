@@ -411,7 +411,7 @@ TEST_F(JukeboxDlgTest, TabReachesEveryButtonInTheTemplatesOrderAndEachControlHas
 
     EXPECT_EQ(SpokenName(&dlg), "a - The Tavoro Jukebox");
     EXPECT_EQ(SpokenControlNames(dlg), QStringList({"About", "Dancer", "Play list", "Play next",
-                                                     "Turn off", "Visit the web site"}));
+                                                    "Turn off", "Visit the web site"}));
 }
 
 TEST_F(JukeboxDlgTest, PowerOffCommandLeavesTheSongPlaying)
