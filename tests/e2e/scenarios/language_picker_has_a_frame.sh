@@ -23,7 +23,9 @@ xprop -id "$picker" WM_CLASS | grep -q "\"$(basename "$E2E_APP")\"" ||
 # The hints ask for decorations (flag 2) and of them only the border (2): no title, no menu.
 hints=$(xprop -id "$picker" _MOTIF_WM_HINTS | sed -n 's/.*= //p')
 read -r flags _ decorations _ <<<"$(tr -d ',' <<<"$hints")"
-[ $((flags & 2)) -ne 0 ] && [ $((decorations)) -eq 2 ] || fail "the picker's hints: $hints"
+if [ $((flags & 2)) -eq 0 ] || [ $((decorations)) -ne 2 ]; then
+    fail "the picker's hints: $hints"
+fi
 
 # The window manager drew it: the frame is as thick at the top as at the sides and the bottom.
 frame_drawn() {
@@ -33,12 +35,11 @@ frame_drawn() {
     [ "${left:-0}" -gt 0 ] && [ "$right" = "$left" ] && [ "$top" = "$left" ] &&
         [ "$bottom" = "$left" ]
 }
-wait_until 0 "a frame of one width all round (it is $(xprop -id "$picker" _NET_FRAME_EXTENTS))" \
-    frame_drawn
+wait_until 0 "a frame of one width all round (_NET_FRAME_EXTENTS)" frame_drawn
 
 # On the screen: just outside the picker, on each side, lies the frame's colour, not the blue of
-# the dialogs, which fills the picker just inside its edge.
-# Where the X server put the client area (xdotool counts the frame into the position).
+# the dialogs, which fills the picker just inside its edge. The client area's place is the X
+# server's (xdotool counts the frame into the position).
 px=$(xwininfo -id "$picker" | sed -n 's/.*Absolute upper-left X: *//p')
 py=$(xwininfo -id "$picker" | sed -n 's/.*Absolute upper-left Y: *//p')
 read -r pw ph <<<"$(window_size "$picker")"
