@@ -58,6 +58,6 @@ void AskForFrameWithoutCaption(QWidget& window)
 #ifdef TAVORO_ASK_X11
     AskX11ForBorderOnly(window);
 #else
-    (void)window;
+    Q_UNUSED(window)
 #endif
 }
