@@ -26,13 +26,24 @@
 
 namespace {
 
-// Runs action on the next modal window that appears, checking every 20 ms.
-void OnNextModal(const std::function<void(QWidget*)>& action, QWidget* after = nullptr)
+// The modal window on top, else the shown window (the jukebox window is not modal).
+QWidget* WindowOnTop(QWidget* after)
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != after)
+        return modal;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window != after)
+            return window;
+    return nullptr;
+}
+
+// Runs action on the next window that appears, checking every 20 ms.
+void OnNextWindow(const std::function<void(QWidget*)>& action, QWidget* after = nullptr)
 {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action, after] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == after)
+        QWidget* modal = WindowOnTop(after);
+        if (!modal)
             return;
         poll->stop();
         poll->deleteLater();
@@ -88,16 +99,18 @@ TEST_F(StartupTest, StartSoundRunsUnderTheSplashAndStopsWhenItCloses)
     std::vector<std::string> playedAtJukebox;
     bool bColoursUnderSplash = false;
     QString jukeboxTitle;
-    OnNextModal([&](QWidget* splash) {
+    OnNextWindow([&](QWidget* splash) {
         ASSERT_NE(qobject_cast<CSplashDlg*>(splash), nullptr);
         playedWhileSplash = sounds->m_played;
         bColoursUnderSplash = HasDialogColours();
         QMouseEvent click(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(splash, &click);
-        OnNextModal(
+        OnNextWindow(
             [&](QWidget* jukebox) {
                 ASSERT_NE(qobject_cast<CJukeboxDlg*>(jukebox), nullptr);
+                // The main window: nothing under it to block, so not modal.
+                EXPECT_FALSE(jukebox->isModal());
                 playedAtJukebox = sounds->m_played;
                 jukeboxTitle = jukebox->windowTitle();
                 std::filesystem::current_path(QFile::encodeName(elsewhere.path()).toStdString());
