@@ -20,9 +20,9 @@ packages=(
     # end-to-end runs of the real program: X server, window manager, driving and watching the
     # windows (xdotool, wmctrl, xprop/xwininfo, xwd), and the private sound server the tests use
     xvfb xauth openbox xdotool wmctrl x11-utils x11-apps pulseaudio pulseaudio-utils
-    # the session-bus interfaces under test: a private bus, gdbus and dbus-monitor; the
-    # accessibility bus a screen reader reads the buttons through
-    dbus libglib2.0-bin at-spi2-core
+    # the session-bus interfaces under test: a private bus, gdbus and dbus-monitor, playerctl (a
+    # real MPRIS client); the accessibility bus a screen reader reads the buttons through
+    dbus libglib2.0-bin playerctl at-spi2-core
     # the install and the Debian package: the validators of the desktop entry and the AppStream
     # metadata, and dpkg-shlibdeps, which cpack's DEB generator asks for the shared-library
     # dependencies (file, above, tells it which installed files are programs)

@@ -20,6 +20,12 @@ int main(int argc, char** argv)
         return SendCommandToJukebox(line.command);
     }
 
+    // Without a session bus in the environment nothing of the program may start one (libdbus and
+    // GLib "autolaunch" a bus daemon through dbus-launch, which outlives the program): Qt's own
+    // users of the bus (the accessibility bridge, the platform theme) and the programs the
+    // jukebox starts are given an address that names no bus.
+    if (!SessionBusIfAny())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBusAddress);
     QApplication application(argc, argv);
     // Lets the desktop (a Wayland compositor, a task bar) tie the windows to the menu entry and
     // its icon.

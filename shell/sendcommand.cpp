@@ -23,9 +23,15 @@ int SendCommandToJukebox(const QString& argument)
         SayError(QStringLiteral("\"%1\" is not a command number").arg(argument));
         return 2;
     }
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    const std::optional<QDBusConnection> found = SessionBusIfAny();
+    if (!found) {
+        SayError(QStringLiteral("no session bus"));
+        return 1;
+    }
+    QDBusConnection bus = *found;
     if (!bus.isConnected()) {
-        SayError(QStringLiteral("no session bus: %1").arg(bus.lastError().message()));
+        // One line, whatever the bus library says.
+        SayError(QStringLiteral("no session bus: %1").arg(bus.lastError().message().simplified()));
         return 1;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(

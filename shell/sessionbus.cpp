@@ -7,12 +7,36 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
+#include <QDBusReply>
+
+#include <filesystem>
+
+std::optional<QDBusConnection> SessionBusIfAny()
+{
+    // Without an address libdbus would "autolaunch" a bus of its own (dbus-launch, where
+    // dbus-x11 is installed), whose daemon outlives the program: only a bus the environment
+    // names is used. libdbus finds the user's bus socket by itself when no address is given.
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address == kNoSessionBusAddress)
+        return std::nullopt;
+    bool bNamed = !address.isEmpty();
+    if (!bNamed && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        std::error_code error;
+        bNamed = std::filesystem::is_socket(
+            std::filesystem::path(qgetenv("XDG_RUNTIME_DIR").toStdString()) / "bus", error);
+    }
+    if (!bNamed)
+        return std::nullopt;
+    return QDBusConnection::sessionBus();
+}
 
 CSessionBusInterfaces::CSessionBusInterfaces(CJukeboxRemote& jukebox)
-    : m_bus(QDBusConnection::sessionBus())
+    : m_bus(SessionBusIfAny().value_or(QDBusConnection(QString())))
 {
     if (!m_bus.isConnected()) {
-        g_debugStream << "No session bus (" << m_bus.lastError().message().toStdString()
+        g_debugStream << "No session bus ("
+                      << (m_bus.lastError().isValid() ? m_bus.lastError().message().toStdString()
+                                                      : std::string("none is set"))
                       << "): the jukebox runs without its D-Bus interfaces.\n";
         return;
     }
@@ -27,25 +51,54 @@ CSessionBusInterfaces::CSessionBusInterfaces(CJukeboxRemote& jukebox)
     if (m_bus.registerObject(mprisPath, &m_mprisObject, QDBusConnection::ExportAdaptors))
         m_paths << mprisPath;
 
-    // The command name belongs to the first jukebox; a second one runs without it.
-    const QString commandName = QString::fromLatin1(kJukeboxBusName);
-    if (m_bus.registerService(commandName))
-        m_names << commandName;
-    else
-        g_debugStream << "The bus name " << kJukeboxBusName
-                      << " is held by another jukebox: this one runs without it.\n";
-    // Media players that run more than once tell their instances apart by the process id.
+    // The names belong to the first jukebox; a second one waits in the bus's queue for each and
+    // takes it when the first ends, so commands and the desktop reach the jukebox that still
+    // runs. Meanwhile it is a media player of its own under a name with its process id, which
+    // media players that run more than once use.
+    QDBusConnectionInterface* names = m_bus.interface();
+    QObject::connect(names, &QDBusConnectionInterface::serviceRegistered, &m_mprisObject,
+                     [this](const QString& name) { OnNameAcquired(name); });
     const QString mprisName = QString::fromLatin1(kMprisBusName);
-    const QString instanceName =
+    m_instanceName =
         mprisName + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid());
-    if (m_bus.registerService(mprisName))
-        m_names << mprisName;
-    else if (m_bus.registerService(instanceName))
-        m_names << instanceName;
+    for (const QString& name : {QString::fromLatin1(kJukeboxBusName), mprisName}) {
+        const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+            names->registerService(name, QDBusConnectionInterface::QueueService,
+                                   QDBusConnectionInterface::DontAllowReplacement);
+        if (!reply.isValid())
+            continue;
+        m_names << name;
+        if (reply.value() == QDBusConnectionInterface::ServiceQueued) {
+            g_debugStream << "The bus name " << name.toStdString()
+                          << " is held by another jukebox: this one waits for it.\n";
+            if (name == mprisName && m_bus.registerService(m_instanceName))
+                m_names << m_instanceName;
+        }
+    }
+}
+
+void CSessionBusInterfaces::OnNameAcquired(const QString& name)
+{
+    // The media-player name taken over from a jukebox that ended: one name is enough, or the
+    // desktop would show this jukebox twice.
+    if (name != QString::fromLatin1(kMprisBusName) || !m_names.contains(m_instanceName))
+        return;
+    m_bus.unregisterService(m_instanceName);
+    m_names.removeAll(m_instanceName);
+}
+
+QStringList CSessionBusInterfaces::OwnedNames() const
+{
+    QStringList owned;
+    for (const QString& name : m_names)
+        if (m_bus.interface()->serviceOwner(name).value() == m_bus.baseService())
+            owned << name;
+    return owned;
 }
 
 CSessionBusInterfaces::~CSessionBusInterfaces()
 {
+    // Releasing a name also leaves the queue for it.
     for (const QString& name : m_names)
         m_bus.unregisterService(name);
     for (const QString& path : m_paths)

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
+
 class CJukeboxRemote;
 
 // Where other programs find the jukebox on the session bus.
@@ -15,9 +17,17 @@ inline constexpr char kMprisObjectPath[] = "/org/mpris/MediaPlayer2";
 // The id of the installed desktop entry, which the desktop matches to the player.
 inline constexpr char kDesktopEntryId[] = "com.quorvel.TavoroJukebox";
 
+// The address the program puts in its environment when it has no session bus, so that nothing
+// it runs starts one.
+inline constexpr char kNoSessionBusAddress[] = "disabled:";
+// The session bus when the environment names one (DBUS_SESSION_BUS_ADDRESS, or the user's bus
+// socket in XDG_RUNTIME_DIR); none otherwise: no bus is ever started for the program.
+std::optional<QDBusConnection> SessionBusIfAny();
+
 // The jukebox window's interfaces on the session bus, for as long as this object lives: its
 // own command interface and the desktop's media-player interfaces. Without a session bus the
-// jukebox runs without them; a name another jukebox already holds is not taken.
+// jukebox runs without them; a name another jukebox holds is waited for and taken when that
+// one ends.
 class CSessionBusInterfaces final
 {
 public:
@@ -26,13 +36,17 @@ public:
     CSessionBusInterfaces(const CSessionBusInterfaces&) = delete;
     CSessionBusInterfaces& operator=(const CSessionBusInterfaces&) = delete;
 
-    // The bus names this jukebox holds.
-    const QStringList& Names() const { return m_names; }
+    // The bus names this jukebox holds now (not those it waits for).
+    QStringList OwnedNames() const;
 
 private:
+    void OnNameAcquired(const QString& name);
+
     QDBusConnection m_bus;
     QObject m_commandObject;
     QObject m_mprisObject;
+    // The names asked for: held or waited for.
     QStringList m_names;
+    QString m_instanceName;
     QStringList m_paths;
 };

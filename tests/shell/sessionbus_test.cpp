@@ -209,8 +209,8 @@ protected:
 TEST_F(SessionBusTest, TheWindowHoldsItsNamesAndDescribesItselfWhileOff)
 {
     Open();
-    EXPECT_TRUE(m_bus->Names().contains(kJukeboxBusName));
-    EXPECT_TRUE(m_bus->Names().contains(kMprisBusName));
+    EXPECT_TRUE(m_bus->OwnedNames().contains(kJukeboxBusName));
+    EXPECT_TRUE(m_bus->OwnedNames().contains(kMprisBusName));
     const QString root = QStringLiteral("org.mpris.MediaPlayer2");
     EXPECT_EQ(Property(root, "Identity").toString(), "The Tavoro Jukebox");
     EXPECT_EQ(Property(root, "DesktopEntry").toString(), "com.quorvel.TavoroJukebox");
