@@ -9,6 +9,8 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #define TAVORO_POSIX_SAVE 1
+#include "support/filedescriptor.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,25 +21,6 @@
 namespace {
 #ifdef TAVORO_POSIX_SAVE
 constexpr std::size_t kRandomLength = 6;
-
-// Closes the descriptor when it goes out of scope.
-class CFileDescriptor final
-{
-public:
-    explicit CFileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~CFileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
 
 // Follows a chain of symbolic links to the file it ends at, which need not exist yet. A link's
 // relative target counts from the link's own folder. Empty on a loop or an unreadable link.

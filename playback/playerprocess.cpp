@@ -21,8 +21,6 @@ extern char** environ;
 
 namespace {
 
-// The descriptor on which the player finds its end of the socket pair.
-constexpr int kPlayerSocketFd = 3;
 // How long a process that was sent SIGKILL, or that closed its socket, is given to become a
 // zombie before it is left to be reaped later: a process stuck in the kernel can take longer.
 constexpr int kReapMs = 200;
@@ -78,15 +76,14 @@ bool CPlayerProcess::Start(const std::string& program, std::string& error)
         error = std::strerror(errno);
         return false;
     }
-    int childFd = fds[1];
+    CFileDescriptor ours(fds[0]);
+    CFileDescriptor theirs(fds[1]);
     // dup2 onto the same descriptor would keep its close-on-exec flag.
-    if (childFd == kPlayerSocketFd) {
-        childFd = fcntl(fds[1], F_DUPFD_CLOEXEC, kPlayerSocketFd + 1);
-        close(fds[1]);
-    }
+    if (theirs.Get() == kPlayerSocketFd)
+        theirs.Reset(fcntl(theirs.Get(), F_DUPFD_CLOEXEC, kPlayerSocketFd + 1));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, childFd, kPlayerSocketFd);
+    posix_spawn_file_actions_adddup2(&actions, theirs.Get(), kPlayerSocketFd);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t noSignals;
@@ -99,17 +96,15 @@ bool CPlayerProcess::Start(const std::string& program, std::string& error)
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    close(childFd);
     if (spawned != 0) {
-        close(fds[0]);
         error = std::strerror(spawned);
         return false;
     }
     m_nPid = pid;
-    m_nFd = fds[0];
-    fcntl(m_nFd, F_SETFL, fcntl(m_nFd, F_GETFL) | O_NONBLOCK);
+    m_fd = std::move(ours);
+    fcntl(m_fd.Get(), F_SETFL, fcntl(m_fd.Get(), F_GETFL) | O_NONBLOCK);
     m_reader = CPlayerMessageReader();
-    m_pNotifier = std::make_unique<QSocketNotifier>(m_nFd, QSocketNotifier::Read);
+    m_pNotifier = std::make_unique<QSocketNotifier>(m_fd.Get(), QSocketNotifier::Read);
     QObject::connect(m_pNotifier.get(), &QSocketNotifier::activated, [this] {
         m_bInNotifier = true;
         ReadAvailable();
@@ -124,14 +119,14 @@ bool CPlayerProcess::Send(const CPlayerMessage& message)
         return false;
     // Commands are small and the player reads them as they come: a full socket means a player
     // that no longer reads, which is as good as gone.
-    return SendPlayerMessage(m_nFd, message);
+    return SendPlayerMessage(m_fd.Get(), message);
 }
 
 void CPlayerProcess::WaitForInput(int timeoutMs)
 {
     if (!IsRunning())
         return;
-    pollfd watched = {m_nFd, POLLIN, 0};
+    pollfd watched = {m_fd.Get(), POLLIN, 0};
     if (poll(&watched, 1, std::max(timeoutMs, 0)) > 0)
         ReadAvailable();
 }
@@ -145,7 +140,7 @@ void CPlayerProcess::ReadAvailable()
     bool bGone = false;
     for (;;) {
         char bytes[4096];
-        const ssize_t got = read(m_nFd, bytes, sizeof bytes);
+        const ssize_t got = read(m_fd.Get(), bytes, sizeof bytes);
         if (got > 0) {
             m_reader.Append(bytes, static_cast<std::size_t>(got));
             continue;
@@ -217,9 +212,7 @@ void CPlayerProcess::Forget()
         else
             m_pNotifier.reset();
     }
-    if (m_nFd >= 0)
-        close(m_nFd);
-    m_nFd = -1;
+    m_fd.Reset();
     m_nPid = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/playerprotocol.h"
+#include "support/filedescriptor.h"
 
 #include <sys/types.h>
 
@@ -51,7 +52,7 @@ private:
     MessageHandler m_fnOnMessage;
     GoneHandler m_fnOnGone;
     pid_t m_nPid = 0;
-    int m_nFd = -1;
+    CFileDescriptor m_fd;
     std::unique_ptr<QSocketNotifier> m_pNotifier;
     bool m_bReading = false;
     bool m_bInNotifier = false;

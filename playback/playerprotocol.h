@@ -7,6 +7,11 @@
 
 // The messages between the playback engine and its player process, over a stream socket. Every
 // message is framed by its length, so a path may hold any byte, line breaks included.
+
+// The descriptor on which the player program finds its end of the socket pair: the engine puts
+// it there when it starts the player.
+inline constexpr int kPlayerSocketFd = 3;
+
 enum class EPlayerMessage : std::uint8_t
 {
     // Engine to player.

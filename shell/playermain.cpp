@@ -1,6 +1,7 @@
 // tavoro-player: the jukebox's songs are decoded here, in a process of their own, so that a file
 // that crashes or blocks the decoder never takes the window with it. The jukebox starts it with
 // its end of a socket pair as descriptor 3; it is of no use on its own.
+#include "playback/playerprotocol.h"
 #include "playback/playersession.h"
 
 #include <sys/stat.h>
@@ -13,16 +14,10 @@
 #include <sys/prctl.h>
 #endif
 
-namespace {
-
-constexpr int kEngineSocketFd = 3;
-
-} // namespace
-
 int main()
 {
     struct stat status = {};
-    if (fstat(kEngineSocketFd, &status) != 0 || !S_ISSOCK(status.st_mode)) {
+    if (fstat(kPlayerSocketFd, &status) != 0 || !S_ISSOCK(status.st_mode)) {
         std::fprintf(stderr, "tavoro-player: started by tavoro-jukebox only\n");
         return 2;
     }
@@ -32,5 +27,5 @@ int main()
     prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif
     std::signal(SIGPIPE, SIG_IGN);
-    return RunPlayerSession(kEngineSocketFd);
+    return RunPlayerSession(kPlayerSocketFd);
 }

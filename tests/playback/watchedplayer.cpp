@@ -4,6 +4,7 @@
 //   made PID N / buffer PID N BYTES STEADY_NS / eos PID N / gone PID N
 // where N numbers the sinks of this process from 0. Without the variable it is the plain player.
 #include "playback/audiosink.h"
+#include "playback/playerprotocol.h"
 #include "playback/playersession.h"
 
 #include <fcntl.h>
@@ -92,5 +93,5 @@ int main()
         if (g_nWatchFd >= 0)
             SetAudioSinkFactory(MakeWatchedSink);
     }
-    return RunPlayerSession(3);
+    return RunPlayerSession(kPlayerSocketFd);
 }
