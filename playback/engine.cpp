@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -57,6 +59,14 @@ std::string AbsolutePath(const std::string& path)
     return here.native() + "/" + path;
 }
 
+// Only a regular file (or a link to one) goes to the player. A path that cannot be examined
+// (missing, unreadable folder) goes too: the player reports it like any file it cannot open.
+bool IsPlayableFile(const std::string& path)
+{
+    struct stat info = {};
+    return path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 struct CPlaybackEngine::CImpl
@@ -86,7 +96,13 @@ struct CPlaybackEngine::CImpl
     {
     }
 
-    ~CImpl() { Teardown(); }
+    // The player's supervisor ends the player next: closing its socket tells it to release its
+    // song and end, which it is given a second for.
+    ~CImpl()
+    {
+        nSongSerial = 0;
+        StopNotices();
+    }
 
     void OnPlayerMessage(const CPlayerMessage& message)
     {
@@ -99,6 +115,18 @@ struct CPlaybackEngine::CImpl
                 // A failed start leaves the flag as it was; its abort notice follows.
                 if (message.eType == EPlayerMessage::kStartFailed)
                     bSongPlaying = bFlagBeforeStart;
+                else if (!bSongOver)
+                    player.WatchSong(message.nSerial);
+            }
+            break;
+        case EPlayerMessage::kPosition:
+            if (message.nSerial == nSongSerial && nSongSerial != 0) {
+                std::int64_t positionNs = -1;
+                std::int64_t durationNs = -1;
+                if (DecodePosition(message.text, positionNs, durationNs)) {
+                    position.nPositionUs = positionNs < 0 ? -1 : positionNs / 1000;
+                    position.nLengthUs = durationNs < 0 ? -1 : durationNs / 1000;
+                }
             }
             break;
         case EPlayerMessage::kNotBuilt:
@@ -115,8 +143,16 @@ struct CPlaybackEngine::CImpl
                 nStopAwaited = 0;
             break;
         case EPlayerMessage::kPlaying:
+            QueueNotice(message.nSerial, message.eType, message.text);
+            break;
         case EPlayerMessage::kEnded:
         case EPlayerMessage::kAborted:
+            if (message.nSerial == nSongSerial && nSongSerial != 0) {
+                // A song that is over no longer moves: nothing more to watch.
+                bSongOver = true;
+                player.StopWatching();
+                player.RenewIfWorn();
+            }
             QueueNotice(message.nSerial, message.eType, message.text);
             break;
         default:
@@ -129,6 +165,7 @@ struct CPlaybackEngine::CImpl
     void OnPlayerGone(const std::string& why)
     {
         nStopAwaited = 0;
+        bSongOver = true;
         if (nSongSerial != 0 && eSong != ESong::kGone) {
             eSong = ESong::kGone;
             QueueNotice(nSongSerial, EPlayerMessage::kAborted, why);
@@ -153,9 +190,11 @@ struct CPlaybackEngine::CImpl
     }
 
     // Stops and releases the current song in the player. Waits for the player to say so, at
-    // most kStopBound; a player that does not is killed (and restarted).
+    // most kStopBound; a player that does not is killed (and restarted). A player that has not
+    // started yet takes the stop after the song, before anything of it sounds: not waited for.
     void Teardown()
     {
+        player.StopWatching();
         if (nSongSerial == 0)
             return;
         const std::uint64_t serial = std::exchange(nSongSerial, 0);
@@ -166,9 +205,16 @@ struct CPlaybackEngine::CImpl
         if (!bHeld || !player.IsRunning())
             return;
         nStopAwaited = serial;
-        const CClock::time_point sent = CClock::now();
-        if (!player.Send({EPlayerMessage::kStop, serial, {}}) ||
-            !player.WaitFor([this] { return nStopAwaited == 0; }, sent, kStopBound))
+        if (!player.Send({EPlayerMessage::kStop, serial, {}})) {
+            player.Kill("the player did not take the stop");
+            return;
+        }
+        player.Poll();
+        if (!player.IsReady()) {
+            nStopAwaited = 0;
+            return;
+        }
+        if (!player.WaitFor([this] { return nStopAwaited == 0; }, kStopBound))
             player.Kill("the player did not stop in time");
         nStopAwaited = 0;
     }
@@ -185,6 +231,9 @@ struct CPlaybackEngine::CImpl
     CClock::time_point tSongSent;
     bool bFlagBeforeStart = false;
     bool bNoticesStopped = true;
+    // The current song has ended, aborted, or lost its player.
+    bool bSongOver = false;
+    CPlaybackEngine::CSongPosition position;
     std::deque<CNotice> notices;
     // The serial of a stop the player has not confirmed yet.
     std::uint64_t nStopAwaited = 0;
@@ -209,6 +258,20 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
 
     const std::uint64_t serial = ++d.nLastSerial;
     const std::string absolute = AbsolutePath(path);
+    d.position = {};
+    d.bSongOver = false;
+    if (!IsPlayableFile(absolute)) {
+        // A FIFO would block the player's open() for good, a device would play for ever, a
+        // folder has nothing to play: like any unplayable file, the song ends as an abort.
+        d.bFlagBeforeStart = d.bSongPlaying;
+        d.bSongPlaying = true;
+        d.nSongSerial = serial;
+        d.eSong = CImpl::ESong::kGone;
+        d.bNoticesStopped = false;
+        d.bSongOver = true;
+        d.QueueNotice(serial, EPlayerMessage::kAborted, "not a file");
+        return;
+    }
     bool bSent =
         d.player.EnsureRunning() && d.player.Send({EPlayerMessage::kPlay, serial, absolute});
     if (!bSent && d.player.IsRunning()) {
@@ -222,18 +285,20 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
         d.bSongPlaying = false;
         return;
     }
+    d.player.CountSong();
     d.nSongSerial = serial;
     d.eSong = CImpl::ESong::kStarting;
-    d.tSongSent = CClock::now();
     d.bNoticesStopped = false;
     // The song counts as started while the player works on it; a failed start gives the flag
     // back its value from before.
     d.bFlagBeforeStart = d.bSongPlaying;
     d.bSongPlaying = true;
     d.player.ExpectAnswer(kStartAnswerBound);
+    // Whatever the player's state, the user-interface thread goes on after kStartWait; the
+    // supervisor's watchdog holds the player to its bounds from there.
     d.player.WaitFor(
         [&d, serial] { return d.nSongSerial != serial || d.eSong != CImpl::ESong::kStarting; },
-        d.tSongSent, kStartWait);
+        kStartWait);
 }
 
 void CPlaybackEngine::StopPlayback()
@@ -244,6 +309,11 @@ void CPlaybackEngine::StopPlayback()
 bool CPlaybackEngine::IsSongPlaying() const
 {
     return m_impl->bSongPlaying;
+}
+
+CPlaybackEngine::CSongPosition CPlaybackEngine::LastPosition() const
+{
+    return m_impl->position;
 }
 
 void CPlaybackEngine::OnGraphNotify(int message, std::uintptr_t wParam, std::uintptr_t lParam)

@@ -37,11 +37,13 @@ public:
     CPlaybackEngine& operator=(const CPlaybackEngine&) = delete;
 
     // Ends any current song (with the two 30 ms pauses) and hands the file at path to the
-    // player. Waits at most half a second for the player to answer the start (longer only
-    // while a new player starts up).
+    // player; what is not a regular file (a FIFO, a device, a folder) ends at once as an abort
+    // instead. Waits at most half a second for the player to answer the start, whatever state
+    // the player is in.
     void PlaySongFile(const std::string& path) override;
     // Stops and releases the current song; the playing flag keeps its value. A player that does
-    // not confirm the stop within a second is killed.
+    // not confirm the stop within a second is killed; one that has not started yet is not
+    // waited for.
     void StopPlayback() override;
     // Set when a song is handed to the player, before the player has answered its start: the
     // song counts as started while the player works on it. A start the player answers as failed
@@ -49,6 +51,16 @@ public:
     // or that no player could take, clears it at once. Otherwise only the song's end or abort
     // notice clears it.
     bool IsSongPlaying() const override;
+
+    // Where the current song stands, as the player last said (it is asked every second while
+    // the song plays): microseconds from the song's start, and the song's length; -1 when not
+    // known (no song yet, or the player has not said). Kept after the song ends.
+    struct CSongPosition
+    {
+        std::int64_t nPositionUs = -1;
+        std::int64_t nLengthUs = -1;
+    };
+    CSongPosition LastPosition() const;
 
     // The graph notification handler, which the engine's receiver calls for every notice:
     // drains the notices the player has sent for the current song, without waiting. lParam is

@@ -21,6 +21,17 @@ extern char** environ;
 
 namespace {
 
+// What the jukebox takes from the player. A well-behaved player sends a handful of messages per
+// song and one position answer a second; its longest message is an error text of a few
+// kilobytes. At most kMaxBytesPerWake is read each time the socket wakes the user-interface
+// thread, so a flood cannot hold the thread, and the reader then holds at most one unfinished
+// message besides (CPlayerMessageReader::kMaxMessageBytes). A player that sends more than
+// kMaxBytesPerSecond or kMaxMessagesPerSecond, a hundred times what any song needs, is broken.
+constexpr std::size_t kMaxBytesPerWake = 64 * 1024;
+constexpr std::size_t kMaxBytesPerSecond = 1024 * 1024;
+constexpr int kMaxMessagesPerSecond = 1000;
+constexpr std::chrono::seconds kRateWindow{1};
+
 // How long a process that was sent SIGKILL, or that closed its socket, is given to become a
 // zombie before it is left to be reaped later: a process stuck in the kernel can take longer.
 constexpr int kReapMs = 200;
@@ -104,6 +115,9 @@ bool CPlayerProcess::Start(const std::string& program, std::string& error)
     m_fd = std::move(ours);
     fcntl(m_fd.Get(), F_SETFL, fcntl(m_fd.Get(), F_GETFL) | O_NONBLOCK);
     m_reader = CPlayerMessageReader();
+    m_tRateWindow = std::chrono::steady_clock::now();
+    m_nWindowBytes = 0;
+    m_nWindowMessages = 0;
     m_pNotifier = std::make_unique<QSocketNotifier>(m_fd.Get(), QSocketNotifier::Read);
     QObject::connect(m_pNotifier.get(), &QSocketNotifier::activated, [this] {
         m_bInNotifier = true;
@@ -136,13 +150,21 @@ void CPlayerProcess::ReadAvailable()
     if (!IsRunning() || m_bReading)
         return;
     m_bReading = true;
-    std::string why;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_tRateWindow >= kRateWindow) {
+        m_tRateWindow = now;
+        m_nWindowBytes = 0;
+        m_nWindowMessages = 0;
+    }
     bool bGone = false;
-    for (;;) {
+    std::size_t nRead = 0;
+    while (nRead < kMaxBytesPerWake) {
         char bytes[4096];
-        const ssize_t got = read(m_fd.Get(), bytes, sizeof bytes);
+        const ssize_t got =
+            read(m_fd.Get(), bytes, std::min(sizeof bytes, kMaxBytesPerWake - nRead));
         if (got > 0) {
             m_reader.Append(bytes, static_cast<std::size_t>(got));
+            nRead += static_cast<std::size_t>(got);
             continue;
         }
         if (got < 0 && errno == EINTR)
@@ -150,10 +172,23 @@ void CPlayerProcess::ReadAvailable()
         bGone = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
         break;
     }
+    m_nWindowBytes += nRead;
     // Everything the player said before it went still counts: a song's end, or its answer.
-    while (const auto message = m_reader.Next())
+    while (const auto message = m_reader.Next()) {
+        if (++m_nWindowMessages > kMaxMessagesPerSecond)
+            break;
         m_fnOnMessage(*message);
+        if (!IsRunning())
+            break;
+    }
     m_bReading = false;
+    if (!IsRunning())
+        return;
+    if (m_nWindowBytes > kMaxBytesPerSecond || m_nWindowMessages > kMaxMessagesPerSecond) {
+        Kill();
+        m_fnOnGone("the player flooded its socket");
+        return;
+    }
     if (m_reader.Broken()) {
         Kill();
         m_fnOnGone("the player sent something that is not a message");

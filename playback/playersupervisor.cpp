@@ -36,12 +36,15 @@ CPlayerSupervisor::CPlayerSupervisor(MessageHandler onMessage, GoneHandler onGon
 {
     m_watchdog.setSingleShot(true);
     QObject::connect(&m_watchdog, &QTimer::timeout, &m_watchdog, [this] { CheckBounds(); });
+    m_queries.setInterval(static_cast<int>(kQueryInterval.count()));
+    QObject::connect(&m_queries, &QTimer::timeout, &m_queries, [this] { Ask(); });
     EnsureRunning();
 }
 
 CPlayerSupervisor::~CPlayerSupervisor()
 {
     m_watchdog.stop();
+    m_queries.stop();
     m_player.Close(static_cast<int>(kCloseBound.count()));
 }
 
@@ -59,8 +62,58 @@ bool CPlayerSupervisor::EnsureRunning()
     }
     m_bReady = false;
     m_tSpawned = CClock::now();
+    m_nSongs = 0;
     ArmWatchdog();
     return true;
+}
+
+void CPlayerSupervisor::WatchSong(std::uint64_t serial)
+{
+    m_nWatched = serial;
+    m_nLastPositionNs = -1;
+    m_tMoved = CClock::now();
+    m_bQueryDue = false;
+    m_queries.start();
+    ArmWatchdog();
+}
+
+void CPlayerSupervisor::StopWatching()
+{
+    m_nWatched = 0;
+    m_bQueryDue = false;
+    m_queries.stop();
+    ArmWatchdog();
+}
+
+void CPlayerSupervisor::RenewIfWorn()
+{
+    if (m_nSongs < kSongsPerPlayer)
+        return;
+    // Not inside the player's own report: the renewal replaces the process being read.
+    QTimer::singleShot(0, &m_watchdog, [this] {
+        // A song handed over since is the new player's job no more than the old one's.
+        if (m_nSongs < kSongsPerPlayer || m_nWatched != 0 || m_bAnswerDue ||
+            !m_player.IsRunning())
+            return;
+        qCInfo(lcSupervisor) << "player renewed after" << m_nSongs << "songs";
+        // Its song is over; a player that does not end at once is killed.
+        Close(milliseconds(200));
+        EnsureRunning();
+    });
+}
+
+// One question to the player while a song is watched; the next waits for its answer.
+void CPlayerSupervisor::Ask()
+{
+    if (m_nWatched == 0 || m_bQueryDue || !m_bReady || !m_player.IsRunning())
+        return;
+    if (!m_player.Send({EPlayerMessage::kQueryPosition, m_nWatched, {}})) {
+        Kill("the player did not take a question");
+        return;
+    }
+    m_bQueryDue = true;
+    m_tQueried = CClock::now();
+    ArmWatchdog();
 }
 
 void CPlayerSupervisor::ExpectAnswer(milliseconds bound)
@@ -88,6 +141,9 @@ void CPlayerSupervisor::Close(milliseconds bound)
 {
     m_bReady = false;
     m_bAnswerDue = false;
+    m_bQueryDue = false;
+    m_nWatched = 0;
+    m_queries.stop();
     m_watchdog.stop();
     m_player.Close(static_cast<int>(bound.count()));
 }
@@ -97,6 +153,16 @@ void CPlayerSupervisor::OnMessage(const CPlayerMessage& message)
     if (message.eType == EPlayerMessage::kReady) {
         m_bReady = true;
         m_tReady = CClock::now();
+    } else if (message.eType == EPlayerMessage::kPosition) {
+        m_bQueryDue = false;
+        std::int64_t position = -1;
+        std::int64_t duration = -1;
+        if (m_nWatched != 0 && message.nSerial == m_nWatched &&
+            DecodePosition(message.text, position, duration) && position >= 0 &&
+            position != m_nLastPositionNs) {
+            m_nLastPositionNs = position;
+            m_tMoved = CClock::now();
+        }
     }
     m_fnOnMessage(message);
     ArmWatchdog();
@@ -106,6 +172,9 @@ void CPlayerSupervisor::OnGone(const std::string& why)
 {
     const bool bWasReady = std::exchange(m_bReady, false);
     m_bAnswerDue = false;
+    m_bQueryDue = false;
+    m_nWatched = 0;
+    m_queries.stop();
     m_fnOnGone(why);
     ArmWatchdog();
     // A player that had started is started again at once, so the next song finds it ready.
@@ -115,26 +184,38 @@ void CPlayerSupervisor::OnGone(const std::string& why)
         QTimer::singleShot(0, &m_watchdog, [this] { EnsureRunning(); });
 }
 
-// The earliest bound the player has to meet now, if any.
-bool CPlayerSupervisor::NextDeadline(CClock::time_point& deadline) const
+// The earliest bound the player has to meet now, if any, and what missing it means.
+bool CPlayerSupervisor::NextDeadline(CClock::time_point& deadline, const char** why) const
 {
     if (!m_player.IsRunning())
         return false;
     if (!m_bReady) {
         deadline = m_tSpawned + kStartBound;
+        *why = "the player did not start in time";
         return true;
     }
-    if (m_bAnswerDue) {
-        deadline = std::max(m_tAsked, m_tReady) + m_answerBound;
-        return true;
-    }
-    return false;
+    bool bAny = false;
+    auto consider = [&](CClock::time_point due, const char* reason) {
+        if (!bAny || due < deadline) {
+            deadline = due;
+            *why = reason;
+            bAny = true;
+        }
+    };
+    if (m_bAnswerDue)
+        consider(std::max(m_tAsked, m_tReady) + m_answerBound, "the player did not answer in time");
+    if (m_bQueryDue)
+        consider(m_tQueried + kQueryAnswerBound, "the player stopped answering");
+    if (m_nWatched != 0)
+        consider(std::max(m_tMoved, m_tReady) + kStallBound, "the song stopped moving");
+    return bAny;
 }
 
 void CPlayerSupervisor::ArmWatchdog()
 {
     CClock::time_point deadline;
-    if (!NextDeadline(deadline)) {
+    const char* why = nullptr;
+    if (!NextDeadline(deadline, &why)) {
         m_watchdog.stop();
         return;
     }
@@ -145,8 +226,9 @@ void CPlayerSupervisor::ArmWatchdog()
 void CPlayerSupervisor::CheckBounds()
 {
     CClock::time_point deadline;
-    if (NextDeadline(deadline) && CClock::now() >= deadline) {
-        Kill(m_bReady ? "the player did not answer in time" : "the player did not start in time");
+    const char* why = nullptr;
+    if (NextDeadline(deadline, &why) && CClock::now() >= deadline) {
+        Kill(why);
         return;
     }
     ArmWatchdog();

@@ -473,8 +473,10 @@ TEST_F(EngineTest, HostileFilesEndAsAbortsAndTheNextSongPlays)
     } cases[] = {
         {"APE footer claiming 4 GiB", Local(apeAlone), true},
         {"good MP3 with that footer appended", Local(apeAppended), true},
-        {"FIFO, which blocks open() for ever", fifo, true},
+        // Not a file: skipped before the player is asked to open it.
+        {"FIFO, which would block open() for ever", fifo, false},
         {"socket", Local(dir.filePath("socket.mp3")), false},
+        {"device that never ends", "/dev/zero", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szCase);
@@ -518,18 +520,15 @@ TEST_F(EngineTest, APlayerKilledMidSongEndsItAsAnAbortAndANewPlayerPlaysTheNext)
     EXPECT_GT(m_sinks->Last()->nBytes.load(), 0);
 }
 
-// A player stuck in a file's open() answers nothing: stopping and closing kill it within a
-// bound (about a second) instead of waiting for it.
+// A player that no longer runs (stopped, or stuck in the kernel) answers nothing: stopping and
+// closing kill it within a bound (about a second) instead of waiting for it.
 TEST_F(EngineTest, AHungPlayerHoldsUpStopAndCloseOnlyBriefly)
 {
-    QTemporaryDir dir;
-    const std::string fifo = Local(dir.filePath("fifo.mp3"));
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-
     for (const bool bClose : {false, true}) {
         SCOPED_TRACE(bClose ? "destroying the engine" : "StopPlayback");
-        m_engine->PlaySongFile(fifo);
-        EXPECT_TRUE(m_engine->IsSongPlaying()) << "the song counts as started while it opens";
+        m_engine->PlaySongFile(Local(Songs().longSong));
+        ASSERT_TRUE(PumpUntil([this] { return m_sinks->Last() && m_sinks->Last()->nBuffers > 0; }));
+        ASSERT_EQ(::kill(m_sinks->Last()->nPid, SIGSTOP), 0);
         QElapsedTimer clock;
         clock.start();
         if (bClose) {
