@@ -19,7 +19,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcEngine, "tavoro.playback.engine", QtWarningMsg)
 
-using CClock = CPlayerSupervisor::CClock;
 using std::chrono::milliseconds;
 
 // Each of the two pauses between the old song's teardown and the new song's build.
@@ -228,7 +227,6 @@ struct CPlaybackEngine::CImpl
     // The song handed to the player (0: none) and where it stands.
     std::uint64_t nSongSerial = 0;
     ESong eSong = ESong::kNone;
-    CClock::time_point tSongSent;
     bool bFlagBeforeStart = false;
     bool bNoticesStopped = true;
     // The current song has ended, aborted, or lost its player.

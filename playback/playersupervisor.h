@@ -52,7 +52,7 @@ public:
 
     // Starts the player, without waiting for it.
     CPlayerSupervisor(MessageHandler onMessage, GoneHandler onGone);
-    // Ends the player (killing it if it does not end within closeBound).
+    // Ends the player: closes its socket and kills it if it has not ended within a second.
     ~CPlayerSupervisor();
     CPlayerSupervisor(const CPlayerSupervisor&) = delete;
     CPlayerSupervisor& operator=(const CPlayerSupervisor&) = delete;

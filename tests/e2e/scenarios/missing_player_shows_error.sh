@@ -9,9 +9,5 @@ cp "$E2E_APP" "$work/alone/"
 E2E_APP=$work/alone/$(basename "$E2E_APP")
 
 start_jukebox
-dlg=$(wait_window "Error:")
-key "$dlg" Escape
-wait_exit
-[ ! -e "$(dirname "$conf")" ] || fail "a start without its player created settings"
-! find_window "$jukebox_title" >/dev/null || fail "a jukebox window appeared"
+refused_with_error_dialog "without its player"
 grep -q "player program" "$work/app.log" || fail "standard error does not name the player"
