@@ -1,8 +1,8 @@
 #include "ui/dialogs/splashdlg.h"
 
 #include "app/dialogcolours.h"
-#include "app/productname.h"
 #include "app/resourcelookup.h"
+#include "library/productname.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

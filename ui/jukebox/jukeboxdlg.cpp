@@ -6,14 +6,13 @@
 #include "app/filedrop.h"
 #include "app/jukeboxsettings.h"
 #include "app/pathtext.h"
-#include "app/productname.h"
 #include "app/resourcelookup.h"
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
 #include "library/folderscan.h"
 #include "library/playlistfile.h"
+#include "library/productname.h"
 #include "library/songlist.h"
-#include "library/songpaths.h"
 #include "playback/iplaybackengine.h"
 #include "playback/isoundplayer.h"
 #include "ui/jukebox/dancerpicture.h"
@@ -108,7 +107,7 @@ void CJukeboxDlg::OnInitDialog()
     setWindowTitle(QString::fromLatin1(kJukeboxTitle));
     m_nTimerId = startTimer(CDancerAnimation::kTickMilliseconds);
     ShowDancerFrame();
-    if (m_app.HasPlayListFile())
+    if (m_app.m_playList.IsSet())
         LoadStartupPlayList();
     m_controller->UpdateButtonStates();
     ApplyDialogColours(this);
@@ -132,7 +131,7 @@ QPixmap CJukeboxDlg::DancerPicture(bool bMale, int k) const
 void CJukeboxDlg::ReadSettings()
 {
     m_saved = CJukeboxSettings::Read(m_settings);
-    m_app.m_szPlayListFile = m_saved.szPlayListFile;
+    m_app.m_playList = m_saved.playList;
 }
 
 void CJukeboxDlg::PlaceWindow()
@@ -164,7 +163,7 @@ void CJukeboxDlg::LoadStartupPlayList()
 {
     m_sounds.PlaySound("Click");
     // A remembered file that cannot be read leaves the songs of the folder scan in place.
-    ReplaceSongListFromFile(m_app.m_szPlayListFile, m_songs);
+    ReplaceSongListFromFile(m_app.m_playList.szFile, m_songs);
 }
 
 void CJukeboxDlg::OnTimer()
@@ -256,7 +255,7 @@ void CJukeboxDlg::changeEvent(QEvent* event)
 
 void CJukeboxDlg::OnClose()
 {
-    m_saved.szPlayListFile = m_app.m_szPlayListFile;
+    m_saved.playList = m_app.m_playList;
     m_saved.nXPos = pos().x();
     m_saved.nYPos = pos().y();
     m_saved.Write(m_settings);
@@ -319,12 +318,8 @@ void CJukeboxDlg::OnWebLink()
 
 void CJukeboxDlg::OnDropFiles(const std::vector<std::string>& paths)
 {
-    if (paths.size() != 1)
-        return;
-    if (!m_controller->IsOn())
-        m_controller->PowerOnForDrop();
-    // A URL that is not a local file has no path and plays nothing.
-    if (!paths.front().empty())
+    // Only a single file counts as a drop on the jukebox.
+    if (paths.size() == 1)
         m_controller->PlayDroppedFile(paths.front());
 }
 
@@ -346,30 +341,24 @@ CSkinButton* CJukeboxDlg::Button(int nControl) const
     }
 }
 
-// Every change of the power state passes through the button updates or the caption, and every
-// song change through the title, so these are where the shown state is announced.
 void CJukeboxDlg::SetWindowTitle(const std::string& title)
 {
     setWindowTitle(PathToText(title));
-    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::SetPowerCaption(const std::string& caption)
 {
     m_btnTurnOn->Reskin(QString::fromStdString(caption));
-    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::EnablePowerButton(bool bEnable)
 {
     m_btnTurnOn->setEnabled(bEnable);
-    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::EnablePlayNext(bool bEnable)
 {
     m_btnPlayNext->setEnabled(bEnable);
-    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::SetPicture(const QPixmap& picture)

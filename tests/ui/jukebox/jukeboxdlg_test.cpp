@@ -235,14 +235,14 @@ TEST_F(JukeboxDlgTest, ARememberedPlayListNameThatIsNotUtf8IsKeptByteForByte)
     }
     // The editor loaded or saved the list, so the window remembers it at close.
     Open();
-    m_app.m_szPlayListFile = list;
+    m_app.m_playList.szFile = list;
     m_dlg->close();
     m_dlg.reset();
 
     m_songs.ClearSongList();
-    m_app.m_szPlayListFile.clear();
+    m_app.m_playList.szFile.clear();
     Open();
-    EXPECT_EQ(m_app.m_szPlayListFile, list);
+    EXPECT_EQ(m_app.m_playList.szFile, list);
     EXPECT_EQ(m_songs.SongCount(), 2) << "the remembered list replaced the scanned song";
 }
 
