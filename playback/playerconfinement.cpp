@@ -70,8 +70,13 @@ void SetLimit(int resource, rlim_t soft)
 std::optional<int> PreparePlayerProgram(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("tavoro-player (GStreamer %u.%u.%u)\n", GST_VERSION_MAJOR, GST_VERSION_MINOR,
-                    GST_VERSION_MICRO);
+        // The version of the GStreamer the dynamic linker found; no plug-in is loaded for it.
+        guint major = 0;
+        guint minor = 0;
+        guint micro = 0;
+        guint nano = 0;
+        gst_version(&major, &minor, &micro, &nano);
+        std::printf("tavoro-player (GStreamer %u.%u.%u)\n", major, minor, micro);
         return 0;
     }
     struct stat status = {};

@@ -5,6 +5,7 @@
 #include "playback/playersupervisor.h"
 #include "playback/versiontext.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -53,10 +54,12 @@ bool PlayerProgramRuns()
     player.setProcessChannelMode(QProcess::SeparateChannels);
     player.setStandardInputFile(QProcess::nullDevice());
     player.start(QFile::decodeName(program.c_str()), {QStringLiteral("--version")});
+    // One bound for the start and the answer together.
+    QDeadlineTimer deadline(kPlayerVersionBound);
     std::string why;
-    if (!player.waitForStarted(static_cast<int>(kPlayerVersionBound.count())))
+    if (!player.waitForStarted(static_cast<int>(deadline.remainingTime())))
         why = player.errorString().toStdString();
-    else if (!player.waitForFinished(static_cast<int>(kPlayerVersionBound.count())))
+    else if (!player.waitForFinished(static_cast<int>(deadline.remainingTime())))
         why = "it did not answer in time";
     else if (player.exitStatus() != QProcess::NormalExit || player.exitCode() != 0 ||
              !player.readAllStandardOutput().startsWith("tavoro-player"))
