@@ -96,7 +96,9 @@ void CPlayListDlg::CreateControls()
     m_btnCancel = makeButton("Cancel", 148, 209, 85, 23);
     m_list = new CDragListBox(this);
     m_list->setGeometry(DluRect(kTemplateFont, 10, 26, 129, 186));
-    m_list->setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches the list in its place, so a song can be chosen without the mouse.
+    m_list->setFocusPolicy(Qt::StrongFocus);
+    m_list->setAccessibleName(QStringLiteral("Songs"));
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_btnUp = makeButton("Up", 10, 7, 129, 14);

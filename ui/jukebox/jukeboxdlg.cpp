@@ -67,6 +67,7 @@ void CJukeboxDlg::CreateControls()
     m_btnWebLink = makeButton("WebLink", 107, 153, 62, 11);
 
     m_picture = new CDancerPicture(this);
+    m_picture->setAccessibleName(QStringLiteral("Dancer"));
     m_picture->setGeometry(DluRect(font, 0, 0, 97, 165));
 
     m_btnPlayList = makeButton("PlayList", 107, 42, 73, 20);
