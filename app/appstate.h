@@ -11,6 +11,9 @@ struct CAppState
     CRememberedPlayList m_playList;
     // The working folder at the moment the program started.
     std::string m_szStartDir;
+    // Started as the menu entry starts it (--music-folder): the start scan takes the songs of
+    // the start folder's subfolders too, as a music library is laid out.
+    bool m_bScanMusicLibrary = false;
     // User-interface language code; 1 is U.S. English.
     int m_nLanguage = 1;
 };

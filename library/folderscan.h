@@ -9,3 +9,10 @@
 // Folders, FIFOs, sockets, devices and broken links are skipped. A folder that cannot be read
 // adds nothing.
 void ScanFolderForSongs(const std::string& folder, CSongList& list);
+
+// The music library under a folder: every song file (as above) of the folder and of its
+// subfolders at any depth, in natural order of the path below the folder, compared folder by
+// folder (an album plays in track order and albums follow each other). Links to folders are not
+// followed (a link may loop or lead anywhere) and hidden folders are skipped; a subfolder that
+// cannot be read adds nothing.
+void ScanMusicLibrary(const std::string& folder, CSongList& list);

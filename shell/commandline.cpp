@@ -28,6 +28,7 @@ CCommandLine ParseCommandLine(const QStringList& arguments)
         line.action = CCommandLine::kHelp;
     } else if (first == QLatin1String("--music-folder")) {
         line.folder = MusicFolder();
+        line.bMusicLibrary = true;
     } else if (first.startsWith(QLatin1String("--"))) {
         line.action = CCommandLine::kWrong;
         line.error = QStringLiteral("unknown option %1").arg(first);

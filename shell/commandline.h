@@ -20,6 +20,8 @@ struct CCommandLine
     EAction action = kRun;
     // The start folder; empty for the current one.
     QString folder;
+    // The folder is the user's music library (--music-folder): its subfolders are scanned too.
+    bool bMusicLibrary = false;
     QString command;
     QString error;
 };

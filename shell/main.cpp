@@ -52,6 +52,7 @@ int main(int argc, char** argv)
         return 1;
     }
     CJukeboxApp theApp;
+    theApp.m_bScanMusicLibrary = line.bMusicLibrary;
     theApp.InitInstance();
     return 0;
 }

@@ -70,6 +70,35 @@ void BM_ScanFolder10000Songs(benchmark::State& state)
     }
 }
 
+// The menu entry's start in a music library of 10,000 songs in 1,000 album folders (50 artists
+// of 20 albums) must reach the jukebox window within the splash's time: the scan is the part
+// that grows with the library, and must stay well under it.
+void BM_ScanMusicLibrary10000SongsIn1000Folders(benchmark::State& state)
+{
+    CBenchFolder folder;
+    int nSong = 0;
+    for (int nArtist = 0; nArtist < 50; ++nArtist) {
+        for (int nAlbum = 0; nAlbum < 20; ++nAlbum) {
+            const std::filesystem::path album = folder.Path() /
+                                                ("Artist " + std::to_string(nArtist)) /
+                                                ("Album " + std::to_string(nAlbum));
+            std::filesystem::create_directories(album);
+            std::ofstream(album / "cover.jpg") << 'x';
+            for (int nTrack = 1; nTrack <= 10; ++nTrack, ++nSong)
+                std::ofstream(album /
+                              (std::to_string(nTrack) + " Track " + std::to_string(nSong) + ".mp3"))
+                    << 'x';
+        }
+    }
+    for (auto _ : state) {
+        CSongList list;
+        ScanMusicLibrary(folder.Path().string(), list);
+        if (list.SongCount() != 10000)
+            state.SkipWithError("the scan missed songs");
+        benchmark::DoNotOptimize(list.SongCount());
+    }
+}
+
 void BM_SavePlayList100000Songs(benchmark::State& state)
 {
     CBenchFolder folder;
@@ -87,4 +116,5 @@ void BM_SavePlayList100000Songs(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ScanFolder10000Songs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanMusicLibrary10000SongsIn1000Folders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePlayList100000Songs)->Unit(benchmark::kMillisecond);

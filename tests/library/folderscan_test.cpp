@@ -129,3 +129,67 @@ TEST(FolderScan, MissingOrEmptyFolderAddsNothing)
     ScanFolderForSongs(folder.File("plain.mp3"), list); // a file, not a folder
     EXPECT_EQ(list.SongCount(), 0);
 }
+
+namespace {
+// The songs of the list as their paths below the folder, in play order.
+std::vector<std::string> RelativePaths(const CSongList& list, const std::filesystem::path& base)
+{
+    std::vector<std::string> paths;
+    for (int k = 0; k < list.SongCount(); ++k)
+        paths.push_back(
+            std::filesystem::path(list.FindSongByIndex(k).path).lexically_relative(base).string());
+    return paths;
+}
+} // namespace
+
+// A library laid out as people keep music: one folder per artist and album, at any depth.
+TEST(MusicLibraryScan, TakesSongsAtAnyDepthInNaturalOrderFolderByFolder)
+{
+    namespace fs = std::filesystem;
+    CTempFolder folder;
+    const fs::path& base = folder.Path();
+    for (const char* dir : {"Band/Album 2", "Band/Album 10", "band - live", "Zed/Disc 1/Extra"})
+        fs::create_directories(base / dir);
+    for (const char* song :
+         {"Band/Album 10/01 Start.mp3", "Band/Album 2/10 End.mp3", "Band/Album 2/9 Middle.MP3",
+          "Band/Album 2/cover.jpg", "band - live/1 Live.mp3", "Top.mp3",
+          "Zed/Disc 1/Extra/Bonus.mp3", "Zed/Disc 1/2 Two.mp3"})
+        WriteBytes((base / song).string(), "x");
+
+    CSongList list;
+    ScanMusicLibrary(base.string(), list);
+
+    EXPECT_EQ(
+        RelativePaths(list, base),
+        (std::vector<std::string>{"Band/Album 2/9 Middle.MP3", "Band/Album 2/10 End.mp3",
+                                  "Band/Album 10/01 Start.mp3", "band - live/1 Live.mp3", "Top.mp3",
+                                  "Zed/Disc 1/2 Two.mp3", "Zed/Disc 1/Extra/Bonus.mp3"}));
+    EXPECT_EQ(list.FindSongByIndex(0).title, "9 Middle.MP3");
+    EXPECT_TRUE(fs::path(list.FindSongByIndex(0).path).is_absolute());
+}
+
+// A link to a folder may loop back or lead anywhere on the disk; a hidden folder holds what the
+// user does not see (a trash, a program's cache). Links to song files are songs, as in the
+// one-folder scan, and a FIFO below is skipped without being opened.
+TEST(MusicLibraryScan, SkipsLinksToFoldersHiddenFoldersAndWhatIsNotAFile)
+{
+    namespace fs = std::filesystem;
+    CTempFolder folder;
+    CTempFolder elsewhere;
+    const fs::path& base = folder.Path();
+    fs::create_directories(base / "Album");
+    fs::create_directories(base / ".Trash/Old");
+    WriteBytes((base / "Album/1 Song.mp3").string(), "x");
+    WriteBytes((base / ".Trash/Old/Gone.mp3").string(), "x");
+    WriteBytes((elsewhere.Path() / "Far.mp3").string(), "x");
+    fs::create_directory_symlink(base, base / "Album/Loop");
+    fs::create_directory_symlink(elsewhere.Path(), base / "Far Away");
+    fs::create_symlink(base / "Album/1 Song.mp3", base / "Album/2 Link.mp3");
+    ASSERT_EQ(mkfifo((base / "Album/3 Fifo.mp3").c_str(), 0600), 0);
+
+    CSongList list;
+    ScanMusicLibrary(base.string(), list);
+
+    EXPECT_EQ(RelativePaths(list, base),
+              (std::vector<std::string>{"Album/1 Song.mp3", "Album/2 Link.mp3"}));
+}

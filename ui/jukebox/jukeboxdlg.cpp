@@ -156,7 +156,11 @@ void CJukeboxDlg::ScanFolderForSongs()
 {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
-    if (!error)
+    if (error)
+        return;
+    if (m_app.m_bScanMusicLibrary)
+        ScanMusicLibrary(folder.string(), m_songs);
+    else
         ::ScanFolderForSongs(folder.string(), m_songs);
 }
 
