@@ -1,6 +1,7 @@
 #include "shell/commandline.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 CCommandLine ParseCommandLine(const QStringList& arguments)
@@ -17,6 +18,21 @@ CCommandLine ParseCommandLine(const QStringList& arguments)
         }
         line.action = CCommandLine::kSendCommand;
         line.command = arguments.at(1);
+        return line;
+    }
+    // The menu entry passes the files a file manager opens with it (%F) after its option: the
+    // first is played, as one file dropped on the window.
+    const bool bFirstIsSong = QFileInfo(first).isFile();
+    if ((first == QLatin1String("--music-folder") && arguments.size() > 1) || bFirstIsSong) {
+        const QString song = bFirstIsSong ? first : arguments.at(1);
+        const QFileInfo file(song);
+        if (!file.isFile()) {
+            line.action = CCommandLine::kWrong;
+            line.error = QStringLiteral("%1 is not a song file").arg(song);
+            return line;
+        }
+        line.song = file.absoluteFilePath();
+        line.folder = file.absolutePath();
         return line;
     }
     if (arguments.size() != 1) {

@@ -6,6 +6,9 @@
 // What the jukebox was asked for on its command line:
 //   tavoro-jukebox [FOLDER]             runs in FOLDER (else in the current folder)
 //   tavoro-jukebox --music-folder       runs in the user's music folder (the menu entry's way)
+//   tavoro-jukebox [--music-folder] SONG…  plays the first song as a drop of it would ("Open
+//                                       with"): in the running jukebox, else in a new one
+//                                       started in the song's folder
 //   tavoro-jukebox --send-command N     hands system command N to the running jukebox
 struct CCommandLine
 {
@@ -22,6 +25,8 @@ struct CCommandLine
     QString folder;
     // The folder is the user's music library (--music-folder): its subfolders are scanned too.
     bool bMusicLibrary = false;
+    // The song to play as a drop of it would, as an absolute path; empty for none.
+    QString song;
     QString command;
     QString error;
 };
@@ -31,5 +36,5 @@ CCommandLine ParseCommandLine(const QStringList& arguments);
 // The user's music folder (XDG_MUSIC_DIR), or the home folder when it does not exist.
 QString MusicFolder();
 
-inline constexpr char kUsage[] = "usage: tavoro-jukebox [FOLDER | --music-folder]\n"
+inline constexpr char kUsage[] = "usage: tavoro-jukebox [FOLDER | --music-folder | SONG]\n"
                                  "       tavoro-jukebox --send-command N\n";

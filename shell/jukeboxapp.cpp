@@ -141,5 +141,7 @@ void CJukeboxApp::RunJukebox()
     // Other programs reach the window only while it runs.
     CJukeboxRemote remote(dlg);
     CSessionBusInterfaces busInterfaces(remote);
+    if (!m_szSongToPlay.empty())
+        remote.PostOpenFile(m_szSongToPlay);
     RunMainWindow(dlg);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class CSettingsStore;
 class ISoundPlayer;
@@ -30,6 +31,9 @@ public:
     bool CheckPlaybackVersion();
     void ReadGameLanguage();
     bool SetLanguage(int nLanguage);
+    // A song (path in the file system's bytes) to play once the jukebox window shows, as a drop
+    // of that one file on it would ("Open with").
+    void SetSongToPlay(std::string path) { m_szSongToPlay = std::move(path); }
 
 private:
     void RunJukebox();
@@ -38,5 +42,6 @@ private:
     // before it, nor at all on a refused start.
     std::unique_ptr<CSettingsStore> m_settings;
     SoundPlayerFactory m_fnMakeSoundPlayer;
+    std::string m_szSongToPlay;
     std::unique_ptr<ISoundPlayer> m_sounds;
 };

@@ -61,6 +61,11 @@ void CJukeboxRemote::CloseFromUnderAll()
     QTimer::singleShot(0, &m_jukebox, [this] { CloseFromUnderAll(); });
 }
 
+void CJukeboxRemote::PostOpenFile(const std::string& path)
+{
+    QTimer::singleShot(0, &m_jukebox, [this, path] { m_jukebox.OnDropFiles({path}); });
+}
+
 void CJukeboxRemote::Raise()
 {
     if (m_jukebox.isMinimized())

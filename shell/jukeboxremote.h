@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <string>
+
 class CJukeboxDlg;
 
 // What other programs may see and do of the jukebox window: the small surface behind the
@@ -33,6 +35,9 @@ public:
     // closing every window open over it as Cancel would.
     void PostClose();
     void Raise();
+    // Plays the file (its path in the file system's bytes) on the next turn of the event loop, as
+    // one file dropped on the window does.
+    void PostOpenFile(const std::string& path);
 
 signals:
     // The song that plays, the power state or a button's state may have changed.

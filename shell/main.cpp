@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 
 #include <cstdio>
 
@@ -51,7 +52,12 @@ int main(int argc, char** argv)
                      qPrintable(line.folder));
         return 1;
     }
+    // "Open with" while a jukebox runs: that one plays the song.
+    if (!line.song.isEmpty() && HandSongToJukebox(line.song))
+        return 0;
     CJukeboxApp theApp;
+    if (!line.song.isEmpty())
+        theApp.SetSongToPlay(QFile::encodeName(line.song).toStdString());
     theApp.m_bScanMusicLibrary = line.bMusicLibrary;
     theApp.InitInstance();
     return 0;

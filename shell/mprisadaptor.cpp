@@ -4,7 +4,9 @@
 #include "library/productname.h"
 #include "shell/sessionbus.h"
 
+#include <QDBusError>
 #include <QDBusMessage>
+#include <QFile>
 #include <QUrl>
 
 CMprisRootAdaptor::CMprisRootAdaptor(QObject* object, CJukeboxRemote& jukebox)
@@ -37,7 +39,7 @@ CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, CJukeboxRemote& jukebo
                                          const QDBusConnection& bus)
     : QDBusAbstractAdaptor(object), m_jukebox(jukebox), m_bus(bus), m_bLastOn(jukebox.IsOn()),
       m_bLastCanGoNext(jukebox.CanPlayNext()), m_bLastCanPlay(jukebox.CanTurnOnOff()),
-      m_lastSong(jukebox.NowPlaying())
+      m_bLastCanPause(jukebox.IsOn() && jukebox.CanTurnOnOff()), m_lastSong(jukebox.NowPlaying())
 {
     connect(&m_jukebox, &CJukeboxRemote::Changed, this, &CMprisPlayerAdaptor::OnJukeboxChanged);
 }
@@ -101,6 +103,32 @@ void CMprisPlayerAdaptor::Play()
         m_jukebox.PressPower();
 }
 
+bool CMprisPlayerAdaptor::CanPause() const
+{
+    return m_jukebox.IsOn() && m_jukebox.CanTurnOnOff();
+}
+
+void CMprisPlayerAdaptor::Pause()
+{
+    if (m_jukebox.IsOn())
+        m_jukebox.PressPower();
+}
+
+void CMprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& message)
+{
+    const QUrl url(uri, QUrl::StrictMode);
+    // Only a file on this computer: a file URL with another host names a file the jukebox
+    // cannot open.
+    const bool bThisComputer = url.host().isEmpty() || url.host() == QLatin1String("localhost");
+    if (!url.isValid() || !url.isLocalFile() || !bThisComputer || url.path().isEmpty()) {
+        m_bus.send(message.createErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("The jukebox opens only file:// URIs of local files: %1").arg(uri)));
+        return;
+    }
+    m_jukebox.PostOpenFile(QFile::encodeName(url.path()).toStdString());
+}
+
 void CMprisPlayerAdaptor::OnJukeboxChanged()
 {
     QVariantMap changed;
@@ -123,6 +151,11 @@ void CMprisPlayerAdaptor::OnJukeboxChanged()
     if (bCanPlay != m_bLastCanPlay) {
         m_bLastCanPlay = bCanPlay;
         changed.insert(QStringLiteral("CanPlay"), bCanPlay);
+    }
+    const bool bCanPause = CanPause();
+    if (bCanPause != m_bLastCanPause) {
+        m_bLastCanPause = bCanPause;
+        changed.insert(QStringLiteral("CanPause"), bCanPause);
     }
     if (changed.isEmpty())
         return;

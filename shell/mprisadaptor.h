@@ -35,8 +35,9 @@ public:
     bool HasTrackList() const { return false; }
     QString Identity() const;
     QString DesktopEntry() const;
-    QStringList SupportedUriSchemes() const { return {}; }
-    QStringList SupportedMimeTypes() const { return {}; }
+    // What OpenUri and the menu entry's "Open with" take: local MP3 files.
+    QStringList SupportedUriSchemes() const { return {QStringLiteral("file")}; }
+    QStringList SupportedMimeTypes() const { return {QStringLiteral("audio/mpeg")}; }
 
 public slots:
     void Raise();
@@ -84,7 +85,8 @@ public:
     void SetVolume(double) {}
     qlonglong Position() const { return 0; }
     bool CanGoPrevious() const { return false; }
-    bool CanPause() const { return false; }
+    // The jukebox has no pause: Pause is Turn Off, possible while on.
+    bool CanPause() const;
     bool CanSeek() const { return false; }
     bool CanControl() const { return true; }
 
@@ -94,13 +96,15 @@ public:
 public slots:
     void Next();
     void Previous() {}
-    void Pause() {}
+    void Pause();
     void PlayPause();
     void Stop();
     void Play();
     void Seek(qlonglong) {}
     void SetPosition(const QDBusObjectPath&, qlonglong) {}
-    void OpenUri(const QString&) {}
+    // A file:// URI plays the file as a drop of it on the window does; any other URI, or one
+    // that names no local file, is refused with an error and nothing happens.
+    void OpenUri(const QString& uri, const QDBusMessage& message);
 
 signals:
     void Seeked(qlonglong position);
@@ -114,5 +118,6 @@ private:
     bool m_bLastOn = false;
     bool m_bLastCanGoNext = false;
     bool m_bLastCanPlay = false;
+    bool m_bLastCanPause = false;
     CNowPlaying m_lastSong;
 };

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -51,4 +52,18 @@ int SendCommandToJukebox(const QString& argument)
         SayError(
             QStringLiteral("the jukebox did not take the command: %1").arg(reply.errorMessage()));
     return 1;
+}
+
+bool HandSongToJukebox(const QString& song)
+{
+    const std::optional<QDBusConnection> bus = SessionBusIfAny();
+    if (!bus || !bus->isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kMprisBusName), QString::fromLatin1(kMprisObjectPath),
+        QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("OpenUri"));
+    call << QString::fromUtf8(QUrl::fromLocalFile(song).toEncoded());
+    // No jukebox is started to take it: without one, this program becomes the jukebox.
+    call.setAutoStartService(false);
+    return bus->call(call, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
 }

@@ -7,3 +7,8 @@
 // took it, 1 when no jukebox runs or there is no session bus, 2 when N is no number; the
 // reason goes to standard error. Opens no window and touches no settings.
 int SendCommandToJukebox(const QString& argument);
+
+// "Open with": hands the song (an absolute path) to the jukebox that runs on the session bus,
+// which plays it as a drop of that file. False when there is no bus or no jukebox on it, or the
+// jukebox did not answer within 10 s.
+bool HandSongToJukebox(const QString& song);

@@ -44,6 +44,31 @@ INSTANTIATE_TEST_SUITE_P(
         CLineCase{"Help", {"--help"}, CCommandLine::kHelp, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "Open with": a song file given alone, or after the menu entry's option (its %F), is played;
+// its folder is the start folder, scanned as one folder.
+TEST(CommandLineSongTest, ASongFileIsPlayedFromItsFolder)
+{
+    QTemporaryDir folder;
+    const QString song = folder.filePath("Song.mp3");
+    QFile file(song);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const QStringList& arguments :
+         {QStringList{song}, QStringList{"--music-folder", song},
+          QStringList{"--music-folder", song, folder.filePath("Other.mp3")}}) {
+        const CCommandLine line = ParseCommandLine(arguments);
+        EXPECT_EQ(line.action, CCommandLine::kRun) << arguments.join(' ').toStdString();
+        EXPECT_EQ(line.song, song);
+        EXPECT_EQ(line.folder, folder.path());
+        EXPECT_FALSE(line.bMusicLibrary);
+    }
+    // A folder stays a start folder; a file that is not there is no song.
+    EXPECT_TRUE(ParseCommandLine({folder.path()}).song.isEmpty());
+    EXPECT_EQ(ParseCommandLine({"--music-folder", folder.filePath("Gone.mp3")}).action,
+              CCommandLine::kWrong);
+    EXPECT_TRUE(ParseCommandLine({"--music-folder"}).bMusicLibrary);
+}
+
 // The music folder comes from the XDG user-dirs file; a missing one falls back to home.
 TEST(MusicFolderTest, IsTheXdgMusicFolderOrHome)
 {

@@ -137,9 +137,9 @@ protected:
         // The jukebox answers on this thread: keep its events flowing while waiting.
         return m_client.call(call, QDBus::BlockWithGui, 5000);
     }
-    QDBusMessage Player(const QString& method)
+    QDBusMessage Player(const QString& method, const QList<QVariant>& arguments = {})
     {
-        return Call(kMprisBusName, kMprisObjectPath, kPlayer, method);
+        return Call(kMprisBusName, kMprisObjectPath, kPlayer, method, arguments);
     }
     QDBusMessage Command(const QString& method, const QList<QVariant>& arguments = {})
     {
@@ -409,6 +409,39 @@ TEST_F(SessionBusTest, QuitClosesAsTheCloseBoxDoes)
     QSettings stored(QSettings::NativeFormat, QSettings::UserScope, "Quorvel", kAppName);
     EXPECT_TRUE(stored.contains("Window/XPos"));
     EXPECT_TRUE(stored.contains("Window/AlwaysOnTop"));
+}
+
+// OpenUri does what a drop of the file on the window does: it switches the jukebox on, plays
+// the file at once and leaves the list as it was. Any URI but a local file's is refused.
+TEST_F(SessionBusTest, OpenUriPlaysALocalFileAsADropAndRefusesTheRest)
+{
+    CJukeboxDlg& dlg = Open();
+    const QVariant root = QStringLiteral("org.mpris.MediaPlayer2");
+    EXPECT_EQ(Property(root.toString(), "SupportedUriSchemes").toStringList(),
+              QStringList{"file"});
+    EXPECT_EQ(Property(root.toString(), "SupportedMimeTypes").toStringList(),
+              QStringList{"audio/mpeg"});
+    const int nSongs = m_songs.SongCount();
+
+    for (const QString& refused :
+         {QStringLiteral("http://example.com/a.mp3"), QStringLiteral("file://elsewhere/a.mp3"),
+          QStringLiteral("not a uri at all %zz"), QString()}) {
+        const QDBusMessage reply = Player("OpenUri", {refused});
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << refused.toStdString();
+        EXPECT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dlg.Controller().IsOn());
+    EXPECT_TRUE(m_fakeEngine.m_started.empty());
+
+    const QString song = m_folder.filePath("Space Tune.mp3");
+    ASSERT_EQ(Player("OpenUri", {QUrl::fromLocalFile(song).toString(QUrl::FullyEncoded)}).type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(WaitFor([&] { return !m_fakeEngine.m_started.empty(); }));
+    EXPECT_EQ(m_fakeEngine.m_started.back(), QFile::encodeName(song).toStdString());
+    EXPECT_TRUE(dlg.Controller().IsOn());
+    EXPECT_TRUE(Played("TurnOn"));
+    EXPECT_EQ(m_songs.SongCount(), nSongs);
 }
 
 // What the editor's place opens over the jukebox; each calls `open` once its innermost window

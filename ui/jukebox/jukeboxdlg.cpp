@@ -280,6 +280,28 @@ void CJukeboxDlg::keyPressEvent(QKeyEvent* event)
         accept();
         return;
     }
+    // The keyboard's media keys, while the window has the focus, do what the desktop's media
+    // controls do. The jukebox has no pause: play is Turn On, pause and stop are Turn Off.
+    const bool bOn = m_controller->IsOn();
+    switch (event->key()) {
+    case Qt::Key_MediaPlay:
+        if (!bOn)
+            m_controller->PressTurnOnOff();
+        return;
+    case Qt::Key_MediaPause:
+    case Qt::Key_MediaStop:
+        if (bOn)
+            m_controller->PressTurnOnOff();
+        return;
+    case Qt::Key_MediaTogglePlayPause:
+        m_controller->PressTurnOnOff();
+        return;
+    case Qt::Key_MediaNext:
+        m_controller->PressPlayNext();
+        return;
+    default:
+        break;
+    }
     QDialog::keyPressEvent(event);
 }
 
