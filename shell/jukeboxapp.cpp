@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -140,6 +141,13 @@ void CJukeboxApp::RunJukebox()
     jukebox = &dlg;
     // Other programs reach the window only while it runs.
     CJukeboxRemote remote(dlg);
+    remote.SetClockSource([&engine] {
+        // The player is asked every second while a song plays; its last answer is enough.
+        if (!engine.IsSongPlaying())
+            return CSongClock();
+        const CPlaybackEngine::CSongPosition position = engine.LastPosition();
+        return CSongClock{std::max<std::int64_t>(position.nPositionUs, 0), position.nLengthUs};
+    });
     CSessionBusInterfaces busInterfaces(remote);
     if (!m_szSongToPlay.empty())
         remote.PostOpenFile(m_szSongToPlay);

@@ -4,9 +4,19 @@
 
 #include <QObject>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 class CJukeboxDlg;
+
+// Where the song that sounds stands, in microseconds: 0 and unknown length (-1) when no song
+// sounds.
+struct CSongClock
+{
+    std::int64_t nPositionUs = 0;
+    std::int64_t nLengthUs = -1;
+};
 
 // What other programs may see and do of the jukebox window: the small surface behind the
 // session-bus interfaces. What plays and what may be pressed are read from the jukebox's
@@ -24,6 +34,9 @@ public:
     bool CanTurnOnOff() const { return m_controller.CanTurnOnOff(); }
     bool CanPlayNext() const { return m_controller.CanPlayNext(); }
     const CNowPlaying& NowPlaying() const { return m_controller.NowPlaying(); }
+    // Where the song stands, as the engine last heard from the player (never waits for it).
+    CSongClock SongClock() const { return m_fnClock ? m_fnClock() : CSongClock(); }
+    void SetClockSource(std::function<CSongClock()> clock) { m_fnClock = std::move(clock); }
 
     // Presses the power button or the Play Next button; a disabled button does nothing.
     void PressPower();
@@ -48,4 +61,5 @@ private:
 
     CJukeboxDlg& m_jukebox;
     CJukeboxController& m_controller;
+    std::function<CSongClock()> m_fnClock;
 };

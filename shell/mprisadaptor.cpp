@@ -42,6 +42,8 @@ CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, CJukeboxRemote& jukebo
       m_bLastCanPause(jukebox.IsOn() && jukebox.CanTurnOnOff()), m_lastSong(jukebox.NowPlaying())
 {
     connect(&m_jukebox, &CJukeboxRemote::Changed, this, &CMprisPlayerAdaptor::OnJukeboxChanged);
+    connect(&m_lengthWatch, &QTimer::timeout, this, &CMprisPlayerAdaptor::OnJukeboxChanged);
+    m_lengthWatch.start(1000);
 }
 
 QString CMprisPlayerAdaptor::PlaybackStatus() const
@@ -51,10 +53,10 @@ QString CMprisPlayerAdaptor::PlaybackStatus() const
 
 QVariantMap CMprisPlayerAdaptor::Metadata() const
 {
-    return MetadataOf(m_jukebox.NowPlaying());
+    return MetadataOf(m_jukebox.NowPlaying(), m_jukebox.SongClock().nLengthUs);
 }
 
-QVariantMap CMprisPlayerAdaptor::MetadataOf(const CNowPlaying& song)
+QVariantMap CMprisPlayerAdaptor::MetadataOf(const CNowPlaying& song, std::int64_t nLengthUs)
 {
     QVariantMap metadata;
     if (!song.bNamed)
@@ -68,6 +70,8 @@ QVariantMap CMprisPlayerAdaptor::MetadataOf(const CNowPlaying& song)
     if (!song.path.empty())
         metadata.insert(QStringLiteral("xesam:url"),
                         QString::fromUtf8(QUrl::fromLocalFile(PathToText(song.path)).toEncoded()));
+    if (nLengthUs > 0)
+        metadata.insert(QStringLiteral("mpris:length"), QVariant::fromValue(qlonglong(nLengthUs)));
     return metadata;
 }
 
@@ -138,9 +142,11 @@ void CMprisPlayerAdaptor::OnJukeboxChanged()
         changed.insert(QStringLiteral("PlaybackStatus"), PlaybackStatus());
     }
     const CNowPlaying& song = m_jukebox.NowPlaying();
-    if (song != m_lastSong) {
+    const std::int64_t nLengthUs = m_jukebox.SongClock().nLengthUs;
+    if (song != m_lastSong || nLengthUs != m_nLastLengthUs) {
         m_lastSong = song;
-        changed.insert(QStringLiteral("Metadata"), MetadataOf(song));
+        m_nLastLengthUs = nLengthUs;
+        changed.insert(QStringLiteral("Metadata"), MetadataOf(song, nLengthUs));
     }
     const bool bCanGoNext = m_jukebox.CanPlayNext();
     if (bCanGoNext != m_bLastCanGoNext) {

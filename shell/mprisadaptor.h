@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 
 // The desktop's view of a media player (MPRIS 2), the part about the program: its name, its
@@ -83,7 +84,8 @@ public:
     void SetRate(double) {}
     double Volume() const { return 1.0; }
     void SetVolume(double) {}
-    qlonglong Position() const { return 0; }
+    // Microseconds from the start of the song that sounds; 0 when none does. No seeking.
+    qlonglong Position() const { return m_jukebox.SongClock().nPositionUs; }
     bool CanGoPrevious() const { return false; }
     // The jukebox has no pause: Pause is Turn Off, possible while on.
     bool CanPause() const;
@@ -91,7 +93,7 @@ public:
     bool CanControl() const { return true; }
 
     // The metadata of a song as the desktop is shown it; empty when no song is named.
-    static QVariantMap MetadataOf(const CNowPlaying& song);
+    static QVariantMap MetadataOf(const CNowPlaying& song, std::int64_t nLengthUs = -1);
 
 public slots:
     void Next();
@@ -119,5 +121,8 @@ private:
     bool m_bLastCanGoNext = false;
     bool m_bLastCanPlay = false;
     bool m_bLastCanPause = false;
+    std::int64_t m_nLastLengthUs = -1;
+    // The length of a song is known a moment after it starts: looked at every second.
+    QTimer m_lengthWatch;
     CNowPlaying m_lastSong;
 };

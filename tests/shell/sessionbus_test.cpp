@@ -411,6 +411,28 @@ TEST_F(SessionBusTest, QuitClosesAsTheCloseBoxDoes)
     EXPECT_TRUE(stored.contains("Window/AlwaysOnTop"));
 }
 
+// Position and mpris:length come from where the engine last heard the song stands; a length
+// that becomes known is announced with the song's metadata. No seeking.
+TEST_F(SessionBusTest, PositionAndLengthFollowTheSongsClock)
+{
+    Open();
+    CSongClock clock;
+    m_remote->SetClockSource([&clock] { return clock; });
+    EXPECT_EQ(Property(kPlayer, "Position").toLongLong(), 0);
+    EXPECT_FALSE(Property(kPlayer, "CanSeek").toBool());
+    ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(MetadataValue(Announced("Metadata")).contains("mpris:length"));
+
+    clock = CSongClock{1500000, 215000000};
+    EXPECT_EQ(Property(kPlayer, "Position").toLongLong(), 1500000);
+    EXPECT_EQ(MetadataValue(Announced("Metadata")).value("mpris:length").toLongLong(), 215000000);
+    EXPECT_EQ(MetadataValue(Property(kPlayer, "Metadata")).value("mpris:length").toLongLong(),
+              215000000);
+    ASSERT_EQ(Player("Seek", {QVariant::fromValue(qlonglong(1000000))}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(Property(kPlayer, "Position").toLongLong(), 1500000);
+}
+
 // OpenUri does what a drop of the file on the window does: it switches the jukebox on, plays
 // the file at once and leaves the list as it was. Any URI but a local file's is refused.
 TEST_F(SessionBusTest, OpenUriPlaysALocalFileAsADropAndRefusesTheRest)
