@@ -146,7 +146,8 @@ void CJukeboxApp::RunJukebox()
         if (!engine.IsSongPlaying())
             return CSongClock();
         const CPlaybackEngine::CSongPosition position = engine.LastPosition();
-        return CSongClock{std::max<std::int64_t>(position.nPositionUs, 0), position.nLengthUs};
+        return CSongClock{std::max<std::int64_t>(position.nPositionUs, 0), position.nLengthUs,
+                          true};
     });
     CSessionBusInterfaces busInterfaces(remote);
     if (!m_szSongToPlay.empty())

@@ -8,7 +8,26 @@
 CJukeboxRemote::CJukeboxRemote(CJukeboxDlg& jukebox)
     : m_jukebox(jukebox), m_controller(jukebox.Controller())
 {
-    connect(&m_controller, &CJukeboxController::Changed, this, &CJukeboxRemote::Changed);
+    connect(&m_controller, &CJukeboxController::Changed, this, [this] {
+        // Turned on again, by whatever way: the song that went on is replaced by the list's.
+        if (m_controller.IsOn())
+            m_bSongGoesOnAfterPowerOff = false;
+        emit Changed();
+    });
+}
+
+bool CJukeboxRemote::SongSounds() const
+{
+    if (m_controller.IsOn())
+        return true;
+    return m_bSongGoesOnAfterPowerOff && m_fnClock && m_fnClock().bSongPlaying;
+}
+
+CSongClock CJukeboxRemote::SongClock() const
+{
+    if (!m_fnClock || !SongSounds())
+        return CSongClock();
+    return m_fnClock();
 }
 
 void CJukeboxRemote::PressPower()
@@ -27,7 +46,11 @@ void CJukeboxRemote::PostSysCommand(int nCommand)
         PostClose();
         return;
     }
-    QTimer::singleShot(0, &m_jukebox, [this, nCommand] { m_jukebox.OnSysCommand(nCommand); });
+    QTimer::singleShot(0, &m_jukebox, [this, nCommand] {
+        if ((nCommand & ~0xF) == CJukeboxDlg::kCmdPowerOff && m_controller.IsOn())
+            m_bSongGoesOnAfterPowerOff = true;
+        m_jukebox.OnSysCommand(nCommand);
+    });
 }
 
 void CJukeboxRemote::PostClose()

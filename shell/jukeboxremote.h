@@ -16,6 +16,8 @@ struct CSongClock
 {
     std::int64_t nPositionUs = 0;
     std::int64_t nLengthUs = -1;
+    // The engine's playing flag: set from a song's start to its end (Turn Off keeps it).
+    bool bSongPlaying = false;
 };
 
 // What other programs may see and do of the jukebox window: the small surface behind the
@@ -34,8 +36,12 @@ public:
     bool CanTurnOnOff() const { return m_controller.CanTurnOnOff(); }
     bool CanPlayNext() const { return m_controller.CanPlayNext(); }
     const CNowPlaying& NowPlaying() const { return m_controller.NowPlaying(); }
-    // Where the song stands, as the engine last heard from the player (never waits for it).
-    CSongClock SongClock() const { return m_fnClock ? m_fnClock() : CSongClock(); }
+    // True while a song sounds: while on, and after the power-off command (48), which only
+    // clears the power flag, until that song ends.
+    bool SongSounds() const;
+    // Where the song that sounds stands, as the engine last heard from the player (never waits
+    // for it); 0 and no length when none sounds.
+    CSongClock SongClock() const;
     void SetClockSource(std::function<CSongClock()> clock) { m_fnClock = std::move(clock); }
 
     // Presses the power button or the Play Next button; a disabled button does nothing.
@@ -62,4 +68,6 @@ private:
     CJukeboxDlg& m_jukebox;
     CJukeboxController& m_controller;
     std::function<CSongClock()> m_fnClock;
+    // The power-off command has cleared the power flag; the song that played goes on.
+    bool m_bSongGoesOnAfterPowerOff = false;
 };

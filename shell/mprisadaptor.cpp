@@ -37,8 +37,9 @@ void CMprisRootAdaptor::Quit()
 
 CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, CJukeboxRemote& jukebox,
                                          const QDBusConnection& bus)
-    : QDBusAbstractAdaptor(object), m_jukebox(jukebox), m_bus(bus), m_bLastOn(jukebox.IsOn()),
-      m_bLastCanGoNext(jukebox.CanPlayNext()), m_bLastCanPlay(jukebox.CanTurnOnOff()),
+    : QDBusAbstractAdaptor(object), m_jukebox(jukebox), m_bus(bus),
+      m_bLastSounding(jukebox.SongSounds()), m_bLastCanGoNext(jukebox.CanPlayNext()),
+      m_bLastCanPlay(jukebox.CanTurnOnOff()),
       m_bLastCanPause(jukebox.IsOn() && jukebox.CanTurnOnOff()), m_lastSong(jukebox.NowPlaying())
 {
     connect(&m_jukebox, &CJukeboxRemote::Changed, this, &CMprisPlayerAdaptor::OnJukeboxChanged);
@@ -48,7 +49,7 @@ CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, CJukeboxRemote& jukebo
 
 QString CMprisPlayerAdaptor::PlaybackStatus() const
 {
-    return m_jukebox.IsOn() ? QStringLiteral("Playing") : QStringLiteral("Stopped");
+    return m_jukebox.SongSounds() ? QStringLiteral("Playing") : QStringLiteral("Stopped");
 }
 
 QVariantMap CMprisPlayerAdaptor::Metadata() const
@@ -136,9 +137,11 @@ void CMprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& messag
 void CMprisPlayerAdaptor::OnJukeboxChanged()
 {
     QVariantMap changed;
-    const bool bOn = m_jukebox.IsOn();
-    if (bOn != m_bLastOn) {
-        m_bLastOn = bOn;
+    // A song that goes on after the power-off command ends without the controller changing:
+    // the one-second look sees it.
+    const bool bSounds = m_jukebox.SongSounds();
+    if (bSounds != m_bLastSounding) {
+        m_bLastSounding = bSounds;
         changed.insert(QStringLiteral("PlaybackStatus"), PlaybackStatus());
     }
     const CNowPlaying& song = m_jukebox.NowPlaying();

@@ -117,7 +117,7 @@ private:
 
     CJukeboxRemote& m_jukebox;
     QDBusConnection m_bus;
-    bool m_bLastOn = false;
+    bool m_bLastSounding = false;
     bool m_bLastCanGoNext = false;
     bool m_bLastCanPlay = false;
     bool m_bLastCanPause = false;

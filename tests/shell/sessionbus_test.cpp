@@ -120,6 +120,9 @@ protected:
                                               std::move(windows));
         m_dlg->show();
         m_remote = std::make_unique<CJukeboxRemote>(*m_dlg);
+        m_remote->SetClockSource([this] {
+            return CSongClock{0, -1, m_fakeEngine.IsSongPlaying()};
+        });
         m_bus = std::make_unique<CSessionBusInterfaces>(*m_remote);
         // The only form of subscription Qt D-Bus offers is a slot named by its signature.
         EXPECT_TRUE(m_client.connect(QString(), QStringLiteral("/org/mpris/MediaPlayer2"),
@@ -350,13 +353,17 @@ TEST_P(SystemCommandTest, PowerOffClearsOnlyThePowerFlag)
     const int nStops = m_fakeEngine.m_nStops;
 
     ASSERT_EQ(Command(GetParam().method, GetParam().arguments).type(), QDBusMessage::ReplyMessage);
-    EXPECT_EQ(Announced("PlaybackStatus").toString(), "Stopped");
-    EXPECT_FALSE(dlg.Controller().IsOn());
+    ASSERT_TRUE(WaitFor([&] { return !dlg.Controller().IsOn(); }));
+    // The song goes on, and so the desktop sees it play until it ends.
+    EXPECT_FALSE(Announced("CanGoNext").toBool());
+    EXPECT_EQ(Property(kPlayer, "PlaybackStatus").toString(), "Playing");
     EXPECT_EQ(dlg.Button(CJukeboxDlg::kTurnOn)->Caption(), "TurnOff");
     EXPECT_FALSE(dlg.Button(CJukeboxDlg::kPlayNext)->isEnabled());
     EXPECT_EQ(dlg.windowTitle(), SongTitle(0) + " - The Tavoro Jukebox");
     EXPECT_EQ(m_fakeEngine.m_nStops, nStops);
     EXPECT_TRUE(m_fakeEngine.IsSongPlaying());
+    m_fakeEngine.EndSong();
+    EXPECT_EQ(Announced("PlaybackStatus").toString(), "Stopped");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -439,8 +446,7 @@ TEST_F(SessionBusTest, OpenUriPlaysALocalFileAsADropAndRefusesTheRest)
 {
     CJukeboxDlg& dlg = Open();
     const QVariant root = QStringLiteral("org.mpris.MediaPlayer2");
-    EXPECT_EQ(Property(root.toString(), "SupportedUriSchemes").toStringList(),
-              QStringList{"file"});
+    EXPECT_EQ(Property(root.toString(), "SupportedUriSchemes").toStringList(), QStringList{"file"});
     EXPECT_EQ(Property(root.toString(), "SupportedMimeTypes").toStringList(),
               QStringList{"audio/mpeg"});
     const int nSongs = m_songs.SongCount();
