@@ -20,9 +20,9 @@ open_over() {
             click "$editor" "$(editor_button Load)"
             wait_window "Load Play List" >/dev/null
         elif [ "$2" = "message box" ]; then
-            # Nothing can be written into /proc: the save fails and says so.
+            # Nothing can be written into /sys: the save fails and says so.
             click "$editor" "$(editor_button Save)"
-            choose_in_file_dialog "Save Play List" /proc/evening.tvl
+            choose_in_file_dialog "Save Play List" /sys/evening.tvl
             wait_window "Save Play List" >/dev/null
         fi
         ;;
