@@ -39,7 +39,7 @@ CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, CJukeboxRemote& jukebo
                                          const QDBusConnection& bus)
     : QDBusAbstractAdaptor(object), m_jukebox(jukebox), m_bus(bus),
       m_bLastSounding(jukebox.SongSounds()), m_bLastCanGoNext(jukebox.CanPlayNext()),
-      m_bLastCanPlay(jukebox.CanTurnOnOff()),
+      m_bLastCanPlay(!jukebox.IsOn() && jukebox.CanTurnOnOff()),
       m_bLastCanPause(jukebox.IsOn() && jukebox.CanTurnOnOff()), m_lastSong(jukebox.NowPlaying())
 {
     connect(&m_jukebox, &CJukeboxRemote::Changed, this, &CMprisPlayerAdaptor::OnJukeboxChanged);
@@ -83,7 +83,8 @@ bool CMprisPlayerAdaptor::CanGoNext() const
 
 bool CMprisPlayerAdaptor::CanPlay() const
 {
-    return m_jukebox.CanTurnOnOff();
+    // Play is Turn On: it does something only while off, with songs to play.
+    return !m_jukebox.IsOn() && m_jukebox.CanTurnOnOff();
 }
 
 void CMprisPlayerAdaptor::Next()
@@ -156,7 +157,7 @@ void CMprisPlayerAdaptor::OnJukeboxChanged()
         m_bLastCanGoNext = bCanGoNext;
         changed.insert(QStringLiteral("CanGoNext"), bCanGoNext);
     }
-    const bool bCanPlay = m_jukebox.CanTurnOnOff();
+    const bool bCanPlay = CanPlay();
     if (bCanPlay != m_bLastCanPlay) {
         m_bLastCanPlay = bCanPlay;
         changed.insert(QStringLiteral("CanPlay"), bCanPlay);

@@ -255,6 +255,9 @@ TEST_F(SessionBusTest, PlayNextAndStopAreClicksOnTheButtonsWithTheirSounds)
                     .path()
                     .startsWith("/com/quorvel/TavoroJukebox/Song/"));
 
+    // Play is Turn On and Pause Turn Off: the one can do nothing while on, the other can.
+    EXPECT_FALSE(Announced("CanPlay").toBool());
+    EXPECT_TRUE(Announced("CanPause").toBool());
     // Play while on changes nothing.
     m_sounds.m_played.clear();
     ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
@@ -287,6 +290,14 @@ TEST_F(SessionBusTest, PlayNextAndStopAreClicksOnTheButtonsWithTheirSounds)
     EXPECT_EQ(Property(kPlayer, "PlaybackStatus").toString(), "Playing");
     ASSERT_EQ(Player("PlayPause").type(), QDBusMessage::ReplyMessage);
     EXPECT_FALSE(dlg.Controller().IsOn());
+
+    // Pause turns the jukebox off, and does nothing while it is off.
+    ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(Player("Pause").type(), QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(dlg.Controller().IsOn());
+    m_sounds.m_played.clear();
+    ASSERT_EQ(Player("Pause").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(m_sounds.m_played.empty());
 }
 
 TEST_F(SessionBusTest, ChangesThatHappenByThemselvesAreAnnounced)
