@@ -26,7 +26,7 @@ void CDancerPicture::SetPicture(const QPixmap& picture)
     m_picture = picture;
 }
 
-void CDancerPicture::paintEvent(QPaintEvent* event)
+void CDancerPicture::paintEvent(QPaintEvent*)
 {
     const qint64 key = m_picture.cacheKey();
     auto found = m_composed.constFind(key);
@@ -35,9 +35,10 @@ void CDancerPicture::paintEvent(QPaintEvent* event)
             m_composed.clear();
         found = m_composed.insert(key, Compose(m_picture));
     }
+    // The panel is kept in device pixels at the control's ratio, so drawn at its origin it is a
+    // plain copy at any scale; the painter is already clipped to the region to be painted.
     QPainter painter(this);
-    const QRect dirty = event->rect();
-    painter.drawPixmap(dirty, *found, dirty);
+    painter.drawPixmap(0, 0, *found);
 }
 
 void CDancerPicture::changeEvent(QEvent* event)

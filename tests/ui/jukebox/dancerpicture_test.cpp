@@ -2,6 +2,7 @@
 // look exactly as a sunken-panel label with the picture centred did, for every picture, also
 // after a colour change, and it must still paint on every repaint the window asks for.
 #include "app/resourcelookup.h"
+#include "tests/common/scaledscreens.h"
 #include "ui/jukebox/dancer.h"
 #include "ui/jukebox/dancerpicture.h"
 
@@ -74,6 +75,50 @@ TEST(DancerPicture, LooksLikeTheFramedLabelForEveryPictureAndColour)
             EXPECT_EQ(Render(control, pictures[i]), label.Render(pictures[i], palette))
                 << "picture " << i << " again";
         }
+    }
+}
+
+// The mean difference of two pictures of the same size, per colour channel (0 to 255).
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+// At every scale the panel shows the whole picture centred in its frame, as the framed label
+// shows it at that scale (the two may smooth the enlarged picture differently): not a corner of
+// it enlarged.
+TEST(DancerPicture, ShowsTheWholePanelAtEveryDevicePixelRatio)
+{
+    const QPixmap picture = LoadBitmapResource(CDancerAnimation::PictureName(false, 2));
+    ASSERT_FALSE(picture.isNull());
+    for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
+        CDancerPicture control;
+        control.resize(kControlSize);
+        control.SetPicture(picture);
+        ASSERT_TRUE(ShowAtRatio(control, ratio)) << "ratio " << ratio;
+        QLabel label;
+        label.resize(kControlSize);
+        label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label.setLineWidth(2);
+        label.setAlignment(Qt::AlignCenter);
+        label.setPixmap(picture);
+        ASSERT_TRUE(ShowAtRatio(label, ratio)) << "ratio " << ratio;
+
+        const QImage shown = control.grab().toImage();
+        const QImage expected = label.grab().toImage();
+        ASSERT_EQ(shown.size(), (QSizeF(kControlSize) * ratio).toSize()) << "ratio " << ratio;
+        ASSERT_EQ(shown.size(), expected.size()) << "ratio " << ratio;
+        EXPECT_LT(MeanDifference(shown, expected), 4.0) << "ratio " << ratio;
     }
 }
 
