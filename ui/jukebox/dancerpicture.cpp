@@ -21,9 +21,13 @@ CDancerPicture::CDancerPicture(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void CDancerPicture::SetPicture(const QPixmap& picture)
+void CDancerPicture::ShowPicture(const QPixmap& picture)
 {
+    // Copies of one picture share its cache key; a null pixmap's key is 0.
+    if (picture.cacheKey() == m_picture.cacheKey())
+        return;
     m_picture = picture;
+    repaint();
 }
 
 void CDancerPicture::paintEvent(QPaintEvent*)

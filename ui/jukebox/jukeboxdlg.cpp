@@ -374,9 +374,8 @@ void CJukeboxDlg::EnablePlayNext(bool bEnable)
 
 void CJukeboxDlg::SetPicture(const QPixmap& picture)
 {
-    m_picture->SetPicture(picture);
-    // Painted at once, on every tick, whether or not the picture changed.
-    m_picture->repaint();
+    // Set on every tick; painted at once when it differs from the picture shown.
+    m_picture->ShowPicture(picture);
 }
 
 QPixmap CJukeboxDlg::ShownPicture() const

@@ -1,6 +1,6 @@
 // The dancer's picture control paints from a composed panel instead of a framed label. It must
 // look exactly as a sunken-panel label with the picture centred did, for every picture, also
-// after a colour change, and it must still paint on every repaint the window asks for.
+// after a colour change; a new picture is painted at once, the picture already shown not again.
 #include "app/resourcelookup.h"
 #include "tests/common/scaledscreens.h"
 #include "ui/jukebox/dancer.h"
@@ -40,7 +40,7 @@ private:
 
 QImage Render(CDancerPicture& control, const QPixmap& picture)
 {
-    control.SetPicture(picture);
+    control.ShowPicture(picture);
     return control.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -104,7 +104,7 @@ TEST(DancerPicture, ShowsTheWholePanelAtEveryDevicePixelRatio)
     for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
         CDancerPicture control;
         control.resize(kControlSize);
-        control.SetPicture(picture);
+        control.ShowPicture(picture);
         ASSERT_TRUE(ShowAtRatio(control, ratio)) << "ratio " << ratio;
         QLabel label;
         label.resize(kControlSize);
@@ -134,21 +134,36 @@ public:
     int m_nPaints = 0;
 };
 
-TEST(DancerPicture, EveryRepaintPaintsAtOnceEvenWithTheSamePicture)
+TEST(DancerPicture, PaintsANewPictureAtOnceAndTheSamePictureNotAgain)
 {
-    const QPixmap picture = LoadBitmapResource(CDancerAnimation::PictureName(false, 1));
+    const QPixmap first = LoadBitmapResource(CDancerAnimation::PictureName(false, 1));
+    const QPixmap second = LoadBitmapResource(CDancerAnimation::PictureName(false, 2));
     CDancerPicture control;
     control.resize(kControlSize);
     control.show();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
     CPaintCounter counter;
     control.installEventFilter(&counter);
-    for (int tick = 1; tick <= 5; ++tick) {
-        control.SetPicture(picture);
-        control.repaint();
-        EXPECT_EQ(counter.m_nPaints, tick);
+
+    const struct
+    {
+        const char* szWhat;
+        QPixmap picture;
+        int nPaintsAfter;
+    } steps[] = {
+        {"a new picture", first, 1},         {"the same picture", first, 1},
+        {"a copy of it", QPixmap(first), 1}, {"another picture", second, 2},
+        {"no picture", QPixmap(), 3},        {"no picture again", QPixmap(), 3},
+        {"the first again", first, 4},
+    };
+    for (const auto& step : steps) {
+        control.ShowPicture(step.picture);
+        EXPECT_EQ(counter.m_nPaints, step.nPaintsAfter) << step.szWhat;
+        EXPECT_EQ(control.Picture().cacheKey(), step.picture.cacheKey()) << step.szWhat;
     }
-    EXPECT_EQ(control.Picture().cacheKey(), picture.cacheKey());
+    // An exposure still paints it.
+    control.repaint();
+    EXPECT_EQ(counter.m_nPaints, 5);
 }
 
 } // namespace
