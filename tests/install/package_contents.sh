@@ -47,6 +47,7 @@ expected=(
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
+    expected+=("usr/share/icons/hicolor/${size}x$size@2/apps/$id.png")
 done
 if [ -n "$(find "$build" -name tavoro-player -type f -perm -u+x -print -quit)" ]; then
     expected+=(usr/bin/tavoro-player)

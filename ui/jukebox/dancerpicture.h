@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/screenpicture.h"
+
 #include <QHash>
 #include <QPixmap>
 #include <QWidget>
@@ -17,11 +19,12 @@ class CDancerPicture final : public QWidget
 public:
     explicit CDancerPicture(QWidget* parent = nullptr);
 
-    // Shows a picture (a null pixmap shows the empty panel). A picture other than the one shown
+    // Shows a picture (a null picture shows the empty panel), with the pixels for the screen's
+    // scale. A picture other than the one shown
     // is painted before this returns; the picture already shown paints nothing, since the
     // screen shows it already. Qt still repaints the control whenever it is exposed.
-    void ShowPicture(const QPixmap& picture);
-    QPixmap Picture() const { return m_picture; }
+    void ShowPicture(const CScreenPicture& picture);
+    const CScreenPicture& Picture() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,9 +32,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QPixmap Compose(const QPixmap& picture) const;
+    QPixmap Compose(const CScreenPicture& picture) const;
 
-    QPixmap m_picture;
-    // The composed panel for each picture shown, by the picture's cache key.
+    CScreenPicture m_picture;
+    // The composed panel for each picture shown, by the picture's cache key, at the control's
+    // present ratio.
     QHash<qint64, QPixmap> m_composed;
 };

@@ -119,14 +119,14 @@ void CJukeboxDlg::LoadDancerBitmaps()
 {
     for (int male = 0; male < 2; ++male)
         for (int k = 0; k < CDancerAnimation::kPicturesPerSet; ++k)
-            m_dancerBitmaps[male][k] = LoadBitmapResource(CDancerAnimation::PictureName(male, k));
+            m_dancerBitmaps[male][k] = LoadScreenPicture(CDancerAnimation::PictureName(male, k));
 }
 
 QPixmap CJukeboxDlg::DancerPicture(bool bMale, int k) const
 {
     if (k < 0 || k >= CDancerAnimation::kPicturesPerSet)
         return QPixmap();
-    return m_dancerBitmaps[bMale ? 1 : 0][k];
+    return m_dancerBitmaps[bMale ? 1 : 0][k].Base();
 }
 
 void CJukeboxDlg::ReadSettings()
@@ -372,7 +372,7 @@ void CJukeboxDlg::EnablePlayNext(bool bEnable)
     emit ShownStateChanged();
 }
 
-void CJukeboxDlg::SetPicture(const QPixmap& picture)
+void CJukeboxDlg::SetPicture(const CScreenPicture& picture)
 {
     // Set on every tick; painted at once when it differs from the picture shown.
     m_picture->ShowPicture(picture);
@@ -380,17 +380,18 @@ void CJukeboxDlg::SetPicture(const QPixmap& picture)
 
 QPixmap CJukeboxDlg::ShownPicture() const
 {
-    return m_picture->Picture();
+    return m_picture->Picture().Base();
 }
 
 void CJukeboxDlg::ShowOffPicture()
 {
-    SetPicture(DancerPicture(m_saved.bMale, 0));
+    SetPicture(m_dancerBitmaps[m_saved.bMale ? 1 : 0][0]);
 }
 
 void CJukeboxDlg::ShowDancerFrame()
 {
-    SetPicture(DancerPicture(m_saved.bMale, m_dancer.PictureToShow(m_controller->IsOn())));
+    SetPicture(
+        m_dancerBitmaps[m_saved.bMale ? 1 : 0][m_dancer.PictureToShow(m_controller->IsOn())]);
 }
 
 void CJukeboxDlg::Pause(int milliseconds)

@@ -2,6 +2,8 @@
 // animation's order and the screen then shows exactly that picture, but a tick whose picture is
 // the one already shown paints nothing.
 #include "app/appstate.h"
+#include "app/resourcelookup.h"
+#include "app/screenpicture.h"
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
 #include "library/songlist.h"
@@ -76,7 +78,7 @@ protected:
             .convertToFormat(QImage::Format_RGB32);
     }
     // The panel as the control draws a picture, in the window's colours.
-    QImage PanelShowing(const QPixmap& picture) const
+    QImage PanelShowing(const CScreenPicture& picture) const
     {
         CDancerPicture panel;
         panel.setPalette(m_panel->palette());
@@ -101,7 +103,8 @@ protected:
         ASSERT_FALSE(chosen.isNull());
         EXPECT_EQ(m_dlg->ShownPicture().cacheKey(), chosen.cacheKey())
             << szWhen << ", tick " << nTick << ": picture " << k;
-        EXPECT_EQ(PanelOnScreen(), PanelShowing(chosen))
+        EXPECT_EQ(PanelOnScreen(), PanelShowing(LoadScreenPicture(
+                                       CDancerAnimation::PictureName(m_dlg->IsMale(), k))))
             << szWhen << ", tick " << nTick << ": picture " << k;
         const bool bChanged = chosen.cacheKey() != m_nShownKey;
         EXPECT_EQ(m_paints.m_nPaints - nPaintsBefore, bChanged ? 1 : 0)
@@ -164,7 +167,7 @@ TEST_F(JukeboxDlgDancerTest, AnExposedPanelIsPaintedAgain)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
     QTest::qWait(0);
     EXPECT_GT(m_paints.m_nPaints, nPaintsBefore);
-    EXPECT_EQ(PanelOnScreen(), PanelShowing(m_dlg->ShownPicture()));
+    EXPECT_EQ(PanelOnScreen(), PanelShowing(m_panel->Picture()));
 }
 
 } // namespace
