@@ -10,6 +10,7 @@
 #include "app/resourcelookup.h"
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
+#include "app/windowsystem.h"
 #include "library/folderscan.h"
 #include "library/playlistfile.h"
 #include "library/songlist.h"
@@ -257,8 +258,11 @@ void CJukeboxDlg::changeEvent(QEvent* event)
 void CJukeboxDlg::OnClose()
 {
     m_saved.szPlayListFile = m_app.m_szPlayListFile;
-    m_saved.nXPos = pos().x();
-    m_saved.nYPos = pos().y();
+    // Where the window system cannot say where the window is, the remembered place stays.
+    if (WindowSystemReportsPosition()) {
+        m_saved.nXPos = pos().x();
+        m_saved.nYPos = pos().y();
+    }
     m_saved.Write(m_settings);
     ShutDownPlayback();
 }
