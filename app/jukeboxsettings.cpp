@@ -22,7 +22,8 @@ CJukeboxSettings CJukeboxSettings::Read(const CSettingsStore& store)
     values.nYPos = store.GetProfileInt(kWindow, kYPos, 100);
     values.nLastCleanTime = store.GetProfileInt(kSave, kLastCleanTime, 0);
     values.nLastPlayTime = store.GetProfileInt(kSave, kLastPlayTime, 0);
-    values.szPlayListFile = store.GetProfilePath(kSave, kPlayListFileName, "*");
+    values.playList.szFile =
+        store.GetProfilePath(kSave, kPlayListFileName, CRememberedPlayList::kNone);
     values.bAlwaysOnTop = store.GetProfileInt(kWindow, kAlwaysOnTop, 0) != 0;
     return values;
 }
@@ -37,8 +38,8 @@ void CJukeboxSettings::KeepOnScreen(int nScreenWidth, int nScreenHeight)
 
 void CJukeboxSettings::Write(CSettingsStore& store) const
 {
-    if (szPlayListFile.empty() || szPlayListFile[0] != '*')
-        store.WriteProfilePath(kSave, kPlayListFileName, szPlayListFile);
+    if (playList.IsSet())
+        store.WriteProfilePath(kSave, kPlayListFileName, playList.szFile);
     store.WriteProfileInt(kSave, kIsMale, bMale ? 1 : 0);
     store.WriteProfileInt(kSave, kLastCleanTime, nLastCleanTime);
     store.WriteProfileInt(kSave, kLastPlayTime, nLastPlayTime);

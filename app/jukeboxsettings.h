@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "app/rememberedplaylist.h"
 
 class CSettingsStore;
 
@@ -15,8 +15,7 @@ struct CJukeboxSettings
     int nLastCleanTime = 0;
     int nLastPlayTime = 0;
     bool bAlwaysOnTop = false;
-    // A first character "*" means that no play-list file is remembered.
-    std::string szPlayListFile = "*";
+    CRememberedPlayList playList;
 
     // Missing or unreadable values give the defaults above.
     static CJukeboxSettings Read(const CSettingsStore& store);

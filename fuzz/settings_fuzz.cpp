@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(again.nLastCleanTime == read.nLastCleanTime &&
                 again.nLastPlayTime == read.nLastPlayTime,
             "the two countdowns read back the same");
-    Require(again.szPlayListFile == read.szPlayListFile,
+    Require(again.playList.szFile == read.playList.szFile,
             "the remembered play list reads back as the same path");
     return 0;
 }

@@ -1,7 +1,8 @@
 #include "library/songpaths.h"
 
+#include "library/productname.h"
+
 namespace {
-const char kCaptionSuffix[] = " - The Tavoro Jukebox";
 constexpr std::size_t kExtensionLength = 4;
 
 bool IsContinuationByte(unsigned char c)
@@ -67,13 +68,18 @@ bool ContainsMp3(const std::string& upperText)
     return upperText.find("MP3") != std::string::npos;
 }
 
-std::string SongCaption(const std::string& titleOrPath)
+std::string CaptionName(const std::string& titleOrPath)
 {
     std::size_t end = titleOrPath.size();
     for (std::size_t i = 0; i < kExtensionLength; ++i) {
         if (end == 0)
-            return kCaptionSuffix;
+            return std::string();
         end = CharacterStart(titleOrPath, end);
     }
-    return titleOrPath.substr(0, end) + kCaptionSuffix;
+    return titleOrPath.substr(0, end);
+}
+
+std::string SongCaption(const std::string& titleOrPath)
+{
+    return CaptionName(titleOrPath) + kSongCaptionSuffix;
 }

@@ -12,7 +12,9 @@ std::string_view TitleOfPath(std::string_view path);
 std::string UpperCaseAscii(std::string text);
 // True when "MP3" occurs anywhere in the (already upper-cased) text.
 bool ContainsMp3(const std::string& upperText);
-// The window caption for a song: the text without its last four characters (the ".mp3"),
-// then " - The Tavoro Jukebox". A text shorter than four characters leaves nothing before the
-// suffix.
+// The name the window caption gives a song: the text without its last four characters (the
+// ".mp3"). A text shorter than four characters leaves nothing.
+std::string CaptionName(const std::string& titleOrPath);
+// The window caption for a song: its caption name, then " - The Tavoro Jukebox"
+// (kSongCaptionSuffix).
 std::string SongCaption(const std::string& titleOrPath);

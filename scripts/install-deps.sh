@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     # build
     cmake g++ make pkg-config qt6-base-dev
+    libxcb1-dev  # the frame hint of the captionless language picker on X11
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     libgtest-dev libbenchmark-dev
     # the sanitized build and the libFuzzer targets

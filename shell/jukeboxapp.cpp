@@ -2,15 +2,14 @@
 
 #include "app/dialogcolours.h"
 #include "app/languagedetect.h"
-#include "app/productname.h"
 #include "app/settingsstore.h"
+#include "library/productname.h"
 #include "library/songlist.h"
 #include "playback/engine.h"
 #include "playback/runtimegate.h"
 #include "playback/soundplayer.h"
 #include "shell/jukeboxremote.h"
 #include "shell/sessionbus.h"
-#include "shell/trackedengine.h"
 #include "ui/dialogs/aboutdlg.h"
 #include "ui/dialogs/languagedlg.h"
 #include "ui/dialogs/playererrordlg.h"
@@ -101,8 +100,7 @@ bool CJukeboxApp::SetLanguage(int nLanguage)
 
 void CJukeboxApp::RunJukebox()
 {
-    CPlaybackEngine playbackEngine;
-    CTrackedEngine engine(playbackEngine);
+    CPlaybackEngine engine;
     CJukeboxDlg* jukebox = nullptr;
     CJukeboxDlgWindows windows;
     windows.runPlayListEditor = [&] {
@@ -122,7 +120,7 @@ void CJukeboxApp::RunJukebox()
     CJukeboxDlg dlg(*this, *m_settings, g_songList, engine, *m_sounds, std::move(windows));
     jukebox = &dlg;
     // Other programs reach the window only while it runs.
-    CJukeboxRemote remote(dlg, engine);
+    CJukeboxRemote remote(dlg);
     CSessionBusInterfaces busInterfaces(remote);
     dlg.exec();
 }

@@ -1,56 +1,23 @@
 #include "shell/jukeboxremote.h"
 
-#include "app/productname.h"
-#include "app/skinbutton.h"
-#include "shell/trackedengine.h"
-#include "ui/jukebox/controller.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
 #include <QTimer>
 
-CJukeboxRemote::CJukeboxRemote(CJukeboxDlg& jukebox, const CTrackedEngine& engine)
-    : m_jukebox(jukebox), m_engine(engine)
+CJukeboxRemote::CJukeboxRemote(CJukeboxDlg& jukebox)
+    : m_jukebox(jukebox), m_controller(jukebox.Controller())
 {
-    connect(&m_jukebox, &CJukeboxDlg::ShownStateChanged, this, &CJukeboxRemote::Changed);
-}
-
-bool CJukeboxRemote::IsOn() const
-{
-    return m_jukebox.Controller().IsOn();
-}
-
-bool CJukeboxRemote::CanTurnOnOff() const
-{
-    return m_jukebox.Button(CJukeboxDlg::kTurnOn)->isEnabled();
-}
-
-bool CJukeboxRemote::CanPlayNext() const
-{
-    return m_jukebox.Button(CJukeboxDlg::kPlayNext)->isEnabled();
-}
-
-CShownSong CJukeboxRemote::ShownSong() const
-{
-    static const QString kSuffix = QStringLiteral(" - ") + QString::fromLatin1(kJukeboxTitle);
-    CShownSong song;
-    const QString title = m_jukebox.windowTitle();
-    if (!title.endsWith(kSuffix) || m_engine.Starts() == 0)
-        return song;
-    song.bShown = true;
-    song.title = title.chopped(kSuffix.size());
-    song.path = m_engine.LastPath();
-    song.nStart = m_engine.Starts();
-    return song;
+    connect(&m_controller, &CJukeboxController::Changed, this, &CJukeboxRemote::Changed);
 }
 
 void CJukeboxRemote::PressPower()
 {
-    m_jukebox.Button(CJukeboxDlg::kTurnOn)->click();
+    m_controller.PressTurnOnOff();
 }
 
 void CJukeboxRemote::PressPlayNext()
 {
-    m_jukebox.Button(CJukeboxDlg::kPlayNext)->click();
+    m_controller.PressPlayNext();
 }
 
 void CJukeboxRemote::PostSysCommand(int nCommand)

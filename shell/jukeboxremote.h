@@ -1,44 +1,29 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include "ui/jukebox/controller.h"
 
-#include <cstdint>
-#include <string>
+#include <QObject>
 
 class CJukeboxDlg;
-class CTrackedEngine;
-
-// The song the jukebox window names in its title.
-struct CShownSong
-{
-    // False while the title names no song (the jukebox has played none since it was off).
-    bool bShown = false;
-    // The title as the window shows it, without the program's name.
-    QString title;
-    // The file last handed to the engine; empty when the entry had none.
-    std::string path;
-    // Counts the songs started: a song played again gets a new number.
-    std::uint64_t nStart = 0;
-};
 
 // What other programs may see and do of the jukebox window: the small surface behind the
-// session-bus interfaces. Every action goes through the window's own handlers, the way a
-// click or a system command would.
+// session-bus interfaces. What plays and what may be pressed are read from the jukebox's
+// controller, and presses go to it; system commands and closing go to the window's own
+// handlers, the way a posted message would.
 class CJukeboxRemote final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CJukeboxRemote)
 
 public:
-    CJukeboxRemote(CJukeboxDlg& jukebox, const CTrackedEngine& engine);
+    explicit CJukeboxRemote(CJukeboxDlg& jukebox);
 
-    bool IsOn() const;
-    bool CanTurnOnOff() const;
-    bool CanPlayNext() const;
-    CShownSong ShownSong() const;
+    bool IsOn() const { return m_controller.IsOn(); }
+    bool CanTurnOnOff() const { return m_controller.CanTurnOnOff(); }
+    bool CanPlayNext() const { return m_controller.CanPlayNext(); }
+    const CNowPlaying& NowPlaying() const { return m_controller.NowPlaying(); }
 
-    // Clicks the power button or the Play Next button; a disabled button does nothing.
+    // Presses the power button or the Play Next button; a disabled button does nothing.
     void PressPower();
     void PressPlayNext();
     // Delivers a system command on the next turn of the event loop, the way a posted message
@@ -49,10 +34,10 @@ public:
     void Raise();
 
 signals:
-    // The title, the power state or a button's state may have changed.
+    // The song that plays, the power state or a button's state may have changed.
     void Changed();
 
 private:
     CJukeboxDlg& m_jukebox;
-    const CTrackedEngine& m_engine;
+    CJukeboxController& m_controller;
 };

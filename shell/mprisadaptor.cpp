@@ -1,7 +1,7 @@
 #include "shell/mprisadaptor.h"
 
 #include "app/pathtext.h"
-#include "app/productname.h"
+#include "library/productname.h"
 #include "shell/sessionbus.h"
 
 #include <QDBusMessage>
@@ -37,7 +37,7 @@ CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, CJukeboxRemote& jukebo
                                          const QDBusConnection& bus)
     : QDBusAbstractAdaptor(object), m_jukebox(jukebox), m_bus(bus), m_bLastOn(jukebox.IsOn()),
       m_bLastCanGoNext(jukebox.CanPlayNext()), m_bLastCanPlay(jukebox.CanTurnOnOff()),
-      m_lastSong(jukebox.ShownSong())
+      m_lastSong(jukebox.NowPlaying())
 {
     connect(&m_jukebox, &CJukeboxRemote::Changed, this, &CMprisPlayerAdaptor::OnJukeboxChanged);
 }
@@ -49,19 +49,19 @@ QString CMprisPlayerAdaptor::PlaybackStatus() const
 
 QVariantMap CMprisPlayerAdaptor::Metadata() const
 {
-    return MetadataOf(m_jukebox.ShownSong());
+    return MetadataOf(m_jukebox.NowPlaying());
 }
 
-QVariantMap CMprisPlayerAdaptor::MetadataOf(const CShownSong& song)
+QVariantMap CMprisPlayerAdaptor::MetadataOf(const CNowPlaying& song)
 {
     QVariantMap metadata;
-    if (!song.bShown)
+    if (!song.bNamed)
         return metadata;
     metadata.insert(
         QStringLiteral("mpris:trackid"),
         QVariant::fromValue(QDBusObjectPath(
             QStringLiteral("%1/Song/%2").arg(QLatin1String(kJukeboxObjectPath)).arg(song.nStart))));
-    metadata.insert(QStringLiteral("xesam:title"), song.title);
+    metadata.insert(QStringLiteral("xesam:title"), PathToText(song.title));
     // An entry without a path (its index was missing) names no file.
     if (!song.path.empty())
         metadata.insert(QStringLiteral("xesam:url"),
@@ -109,9 +109,8 @@ void CMprisPlayerAdaptor::OnJukeboxChanged()
         m_bLastOn = bOn;
         changed.insert(QStringLiteral("PlaybackStatus"), PlaybackStatus());
     }
-    const CShownSong song = m_jukebox.ShownSong();
-    if (song.bShown != m_lastSong.bShown || song.nStart != m_lastSong.nStart ||
-        song.title != m_lastSong.title || song.path != m_lastSong.path) {
+    const CNowPlaying& song = m_jukebox.NowPlaying();
+    if (song != m_lastSong) {
         m_lastSong = song;
         changed.insert(QStringLiteral("Metadata"), MetadataOf(song));
     }

@@ -48,7 +48,7 @@ private:
 };
 
 // The player part of MPRIS 2: the jukebox's power as Playing/Stopped, the song its title
-// names, and Play, Stop, PlayPause and Next as clicks on its buttons. Every change of these
+// names, and Play, Stop, PlayPause and Next as presses of its buttons. Every change of these
 // is announced with PropertiesChanged, also the ones that happen by themselves.
 class CMprisPlayerAdaptor final : public QDBusAbstractAdaptor
 {
@@ -89,7 +89,7 @@ public:
     bool CanControl() const { return true; }
 
     // The metadata of a song as the desktop is shown it; empty when no song is named.
-    static QVariantMap MetadataOf(const CShownSong& song);
+    static QVariantMap MetadataOf(const CNowPlaying& song);
 
 public slots:
     void Next();
@@ -114,5 +114,5 @@ private:
     bool m_bLastOn = false;
     bool m_bLastCanGoNext = false;
     bool m_bLastCanPlay = false;
-    CShownSong m_lastSong;
+    CNowPlaying m_lastSong;
 };

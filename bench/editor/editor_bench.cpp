@@ -44,7 +44,7 @@ void BM_OpenEditor(benchmark::State& state)
     CSongList songs;
     ReplaceSongListFromFile(MakePlayListFile(folder), songs);
     CAppState app;
-    app.m_szPlayListFile = "*";
+    app.m_playList.szFile = "*";
     CRecordingSounds sounds;
     CFakeEngine engine;
     CRecordingView view;

@@ -34,7 +34,7 @@ TEST_F(JukeboxSettingsTest, NothingSavedGivesTheDefaults)
     EXPECT_EQ(values.nLastCleanTime, 0);
     EXPECT_EQ(values.nLastPlayTime, 0);
     EXPECT_FALSE(values.bAlwaysOnTop);
-    EXPECT_EQ(values.szPlayListFile, "*");
+    EXPECT_EQ(values.playList.szFile, "*");
 }
 
 TEST_F(JukeboxSettingsTest, WrittenValuesLandUnderTheirKeysAndReadBack)
@@ -46,7 +46,7 @@ TEST_F(JukeboxSettingsTest, WrittenValuesLandUnderTheirKeysAndReadBack)
     values.nLastCleanTime = 17;
     values.nLastPlayTime = -5;
     values.bAlwaysOnTop = true;
-    values.szPlayListFile = "/lists/Rock \xc3\xa9.tvl";
+    values.playList.szFile = "/lists/Rock \xc3\xa9.tvl";
     values.Write(m_store);
 
     EXPECT_EQ(Written("Save/IsMale").toInt(), 1);
@@ -64,16 +64,16 @@ TEST_F(JukeboxSettingsTest, WrittenValuesLandUnderTheirKeysAndReadBack)
     EXPECT_EQ(read.nLastCleanTime, 17);
     EXPECT_EQ(read.nLastPlayTime, -5);
     EXPECT_TRUE(read.bAlwaysOnTop);
-    EXPECT_EQ(read.szPlayListFile, values.szPlayListFile);
+    EXPECT_EQ(read.playList.szFile, values.playList.szFile);
 }
 
 TEST_F(JukeboxSettingsTest, AStarredPlayListIsNeverWrittenSoTheRememberedOneStays)
 {
     m_store.WriteProfileString("Save", "PlayListFileName", "/lists/kept.tvl");
     CJukeboxSettings values;
-    values.szPlayListFile = "*";
+    values.playList.szFile = "*";
     values.Write(m_store);
-    EXPECT_EQ(CJukeboxSettings::Read(m_store).szPlayListFile, "/lists/kept.tvl");
+    EXPECT_EQ(CJukeboxSettings::Read(m_store).playList.szFile, "/lists/kept.tvl");
 
     QFile::remove(m_store.FileName());
     values.Write(m_store);

@@ -443,3 +443,38 @@ tvl_titles() {
         printf '%s ' "${name%.mp3}"
     done | sed 's/ $//'
 }
+
+# language_picker: prints the id of the shown language picker, which the jukebox opens on system
+# command 64: the program's only window of the dialog type.
+language_picker() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$app_pid" '' 2>/dev/null); do
+        if xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+wait_language_picker() {
+    local found=$work/found-picker
+    wait_until 0 "the language picker" eval 'language_picker >"$found"'
+    cat "$found"
+}
+
+# pixel_at FILE X Y: "R G B" of the pixel at X, Y of an xwd picture of 24 or 32 bits per pixel
+# (an Xvfb screen of depth 24). The header's fields are big-endian; the pixels follow the colour
+# table in the picture's own byte order.
+xwd_field() { od -An -j "$2" -N4 -tu1 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
+pixel_at() {
+    local file=$1 x=$2 y=$3 header order bpp bpl ncolors
+    header=$(xwd_field "$file" 0)
+    order=$(xwd_field "$file" 28)
+    bpp=$(xwd_field "$file" 44)
+    bpl=$(xwd_field "$file" 48)
+    ncolors=$(xwd_field "$file" 76)
+    [ "$bpp" = 24 ] || [ "$bpp" = 32 ] || fail "pixel_at reads 24 or 32 bits per pixel, not $bpp"
+    od -An -j "$((header + ncolors * 12 + y * bpl + x * bpp / 8))" -N"$((bpp / 8))" -tu1 "$file" |
+        awk -v order="$order" '{
+            if (order == 0) print $3, $2, $1; else if (NF == 3) print $1, $2, $3; else print $2, $3, $4 }'
+}

@@ -54,6 +54,9 @@ TEST(SongPaths, CaptionDropsTheLastFourCharacters)
         // Bytes that form no UTF-8 sequence count one each.
         {"ab\xE9\xE9\xE9\xE9", "ab - The Tavoro Jukebox"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(SongCaption(c.text), c.caption) << c.text;
+        // The name the caption gives the song is the caption without the product's name.
+        EXPECT_EQ(CaptionName(c.text) + " - The Tavoro Jukebox", c.caption) << c.text;
+    }
 }

@@ -6,7 +6,6 @@
 #include "library/songlist.h"
 #include "shell/jukeboxremote.h"
 #include "shell/sessionbus.h"
-#include "shell/trackedengine.h"
 #include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "ui/jukebox/jukeboxdlg.h"
@@ -112,10 +111,10 @@ protected:
             if (m_editorAction)
                 m_editorAction();
         };
-        m_dlg = std::make_unique<CJukeboxDlg>(m_app, *m_store, m_songs, m_engine, m_sounds,
+        m_dlg = std::make_unique<CJukeboxDlg>(m_app, *m_store, m_songs, m_fakeEngine, m_sounds,
                                               std::move(windows));
         m_dlg->show();
-        m_remote = std::make_unique<CJukeboxRemote>(*m_dlg, m_engine);
+        m_remote = std::make_unique<CJukeboxRemote>(*m_dlg);
         m_bus = std::make_unique<CSessionBusInterfaces>(*m_remote);
         // The only form of subscription Qt D-Bus offers is a slot named by its signature.
         EXPECT_TRUE(m_client.connect(QString(), QStringLiteral("/org/mpris/MediaPlayer2"),
@@ -190,7 +189,6 @@ protected:
     CAppState m_app;
     CSongList m_songs;
     CFakeEngine m_fakeEngine;
-    CTrackedEngine m_engine{m_fakeEngine};
     CRecordingSounds m_sounds;
     int m_nPickerRuns = 0;
     std::function<void()> m_editorAction;

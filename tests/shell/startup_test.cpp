@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -76,6 +77,13 @@ TEST_F(StartupTest, StartSoundRunsUnderTheSplashAndStopsWhenItCloses)
         return std::unique_ptr<ISoundPlayer>(std::move(player));
     });
 
+    // The folder changes while the jukebox runs, as a file dialog may change it; the start
+    // folder stays the one the program started in.
+    const std::string startFolder = std::filesystem::current_path().string();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    std::string startDirWhileRunning;
+
     std::vector<std::string> playedWhileSplash;
     std::vector<std::string> playedAtJukebox;
     bool bColoursUnderSplash = false;
@@ -92,6 +100,8 @@ TEST_F(StartupTest, StartSoundRunsUnderTheSplashAndStopsWhenItCloses)
                 ASSERT_NE(qobject_cast<CJukeboxDlg*>(jukebox), nullptr);
                 playedAtJukebox = sounds->m_played;
                 jukeboxTitle = jukebox->windowTitle();
+                std::filesystem::current_path(QFile::encodeName(elsewhere.path()).toStdString());
+                startDirWhileRunning = app.m_szStartDir;
                 jukebox->close();
             },
             splash);
@@ -108,7 +118,9 @@ TEST_F(StartupTest, StartSoundRunsUnderTheSplashAndStopsWhenItCloses)
     EXPECT_EQ(jukeboxTitle, "The Tavoro Jukebox");
     ASSERT_NE(sounds, nullptr);
     EXPECT_EQ(sounds->m_played.back(), "(stop)");
-    EXPECT_EQ(app.m_szStartDir, QDir::current().absolutePath().toStdString());
+    ASSERT_NE(std::filesystem::current_path().string(), startFolder) << "the folder changed";
+    EXPECT_EQ(startDirWhileRunning, startFolder);
+    EXPECT_EQ(app.m_szStartDir, startFolder);
     EXPECT_TRUE(QFile::exists(SettingsFile())) << SettingsFile().toStdString();
 }
 

@@ -65,6 +65,9 @@ CAboutDlg::CAboutDlg(ISoundPlayer& soundPlayer, UrlOpener openUrl, QWidget* pare
     PlaceText(m_contact, kAboutContact, Qt::AlignHCenter, DluRect(kFont, 65, 58, 112, 19));
     PlacePicture(m_nameplate, LoadScreenPicture(249), DluRect(kFont, 140, 123, 58, 19));
     PlacePicture(m_emblem, LoadScreenPicture(326), DluRect(kFont, 98, 82, 43, 36));
+    m_picture.setAccessibleName(QStringLiteral("A jukebox"));
+    m_nameplate.setAccessibleName(QStringLiteral("The Tavoro name"));
+    m_emblem.setAccessibleName(QStringLiteral("Music notes"));
 
     // The template's tab order: OK, then Help; OK has the first focus.
     setTabOrder(&m_btnOK, &m_btnHelp);

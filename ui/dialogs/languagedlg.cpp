@@ -2,6 +2,7 @@
 
 #include "app/dialogcolours.h"
 #include "app/dialogunits.h"
+#include "app/windowframe.h"
 #include "ui/dialogs/dialogfont.h"
 
 #include <QPushButton>
@@ -38,8 +39,10 @@ CLanguageDlg::CLanguageDlg(LanguageChooser chooseLanguage, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint),
       m_chooseLanguage(std::move(chooseLanguage))
 {
-    // A modal frame without a caption bar, a system menu or a title.
+    // A modal frame without a caption bar, a system menu or a title. Without a title the
+    // window system lists it under the program's name; a screen reader hears its purpose.
     setWindowTitle(QString());
+    setAccessibleName(QStringLiteral("Choose a language"));
     setFont(TemplateFont());
     setFixedSize(DluToPxX(kComicSansMs8, 267), DluToPxY(kComicSansMs8, 136));
 
@@ -62,6 +65,8 @@ CLanguageDlg::CLanguageDlg(LanguageChooser chooseLanguage, QWidget* parent)
     m_buttons[1012]->setFocus();
 
     ApplyDialogColours(this);
+    // The border shows the picker's edge where it lies over the jukebox window, blue on blue.
+    AskForFrameWithoutCaption(*this);
 }
 
 QPushButton* CLanguageDlg::Button(int nControlId) const

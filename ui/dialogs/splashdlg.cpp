@@ -1,8 +1,8 @@
 #include "ui/dialogs/splashdlg.h"
 
 #include "app/dialogcolours.h"
-#include "app/productname.h"
 #include "app/resourcelookup.h"
+#include "library/productname.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -24,6 +24,7 @@ CSplashDlg::CSplashDlg(int nLanguage, QWidget* parent, int nTimeoutMs)
     m_picture.setAttribute(Qt::WA_TransparentForMouseEvents);
     // A missing picture leaves the label empty, showing the dialog's own colour.
     m_picture.SetPicture(LoadScreenPicture(PictureNameFor(nLanguage)));
+    m_picture.setAccessibleName(QStringLiteral("The Tavoro Jukebox is starting"));
 
     // A coarse timer may end the splash up to 5 % early or late.
     m_timer.setTimerType(Qt::PreciseTimer);

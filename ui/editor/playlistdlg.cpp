@@ -65,18 +65,6 @@ QString VisibleName(const std::string& path)
 }
 } // namespace
 
-int CurrentSongAfterRemoval(int nCurrentSong, int nRemovedIndex, bool bPowerOn)
-{
-    if (nRemovedIndex < nCurrentSong)
-        return nCurrentSong - 1;
-    // The song that plays was deleted: step back one so that the next advance goes to the song
-    // that has moved into its place. For the first song that is -1, which the next advance
-    // turns into 0 and PlayCurrentSong reads as 0.
-    if (nRemovedIndex == nCurrentSong && bPowerOn)
-        return nCurrentSong - 1;
-    return nCurrentSong;
-}
-
 CPlayListDlg::CPlayListDlg(CSongList& songs, CAppState& app, ISoundPlayer& sounds,
                            CJukeboxController& controller, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -108,7 +96,9 @@ void CPlayListDlg::CreateControls()
     m_btnCancel = makeButton("Cancel", 148, 209, 85, 23);
     m_list = new CDragListBox(this);
     m_list->setGeometry(DluRect(kTemplateFont, 10, 26, 129, 186));
-    m_list->setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches the list in its place, so a song can be chosen without the mouse.
+    m_list->setFocusPolicy(Qt::StrongFocus);
+    m_list->setAccessibleName(QStringLiteral("Songs"));
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_btnUp = makeButton("Up", 10, 7, 129, 14);
@@ -219,8 +209,7 @@ void CPlayListDlg::OnSongDoubleClick()
         return;
     CommitRowOrder();
     m_sounds.PlaySound("Click");
-    m_controller.SetCurrentSong(nRow);
-    m_controller.PlayCurrentSong();
+    m_controller.PlaySongAt(nRow);
 }
 
 void CPlayListDlg::OnMoveUp()
@@ -255,18 +244,9 @@ void CPlayListDlg::OnDeleteSong()
     const int nSel = m_list->SelectedRow();
     if (nSel < 0)
         return;
-    const std::uint64_t id = m_list->item(nSel)->data(kIdRole).toULongLong();
-    const auto& entries = m_songs.Entries();
-    const auto entry = std::find_if(entries.begin(), entries.end(),
-                                    [id](const CSongEntry& e) { return e.id == id; });
-    if (entry == entries.end())
+    // The controller keeps the current song naming the same song; the one that plays goes on.
+    if (!m_controller.RemoveSong(m_list->item(nSel)->data(kIdRole).toULongLong()))
         return;
-    const int nRemovedIndex = entry->index;
-    if (!m_songs.RemoveSongById(id))
-        return;
-    // The song that plays goes on; only the number that names it follows the renumbering.
-    m_controller.SetCurrentSong(
-        CurrentSongAfterRemoval(m_controller.CurrentSong(), nRemovedIndex, m_controller.IsOn()));
     std::unique_ptr<QListWidgetItem> removed(m_list->takeItem(nSel));
     m_list->SelectRow(nSel == 0 ? 0 : nSel - 1);
 }
@@ -283,7 +263,7 @@ void CPlayListDlg::OnLoadPlayList()
     // A file that cannot be read changes nothing: songs, rows and the remembered name stay.
     if (!ReplaceSongListFromFile(path, m_songs))
         return;
-    m_app.m_szPlayListFile = path;
+    m_app.m_playList.szFile = path;
     m_list->clear();
     FillRowsInPlayOrder();
     m_list->SelectRow(0);
@@ -292,8 +272,8 @@ void CPlayListDlg::OnLoadPlayList()
 void CPlayListDlg::OnSavePlayList()
 {
     m_sounds.PlaySound("Click");
-    const QString proposed = m_app.HasPlayListFile() ? PathToText(m_app.m_szPlayListFile)
-                                                     : QString::fromLatin1(kDefaultPlayListName);
+    const QString proposed = m_app.m_playList.IsSet() ? PathToText(m_app.m_playList.szFile)
+                                                      : QString::fromLatin1(kDefaultPlayListName);
     const QString startDir = PathToText(m_app.m_szStartDir);
     QDir::setCurrent(startDir);
     const QString chosen = m_fileChoosers.chooseSaveFile(this, proposed, startDir);

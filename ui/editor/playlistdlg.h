@@ -90,10 +90,3 @@ private:
     CSkinButton* m_btnUp = nullptr;
     CDragListBox* m_list = nullptr;
 };
-
-// The current song after the entry that held index nRemovedIndex was deleted and every higher
-// index moved down by one: the same song stays current, and while the jukebox is on, deleting
-// the song that plays lets the next step go to the song that followed it (the number becomes
-// -1 when that was the first song). While off, the song that followed takes the current place,
-// so Turn On plays it.
-int CurrentSongAfterRemoval(int nCurrentSong, int nRemovedIndex, bool bPowerOn);

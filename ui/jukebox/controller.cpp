@@ -1,10 +1,12 @@
 #include "ui/jukebox/controller.h"
 
+#include "library/productname.h"
 #include "library/songlist.h"
 #include "library/songpaths.h"
 #include "playback/iplaybackengine.h"
 #include "playback/isoundplayer.h"
 
+#include <algorithm>
 #include <limits>
 
 CJukeboxController::CJukeboxController(CSongList& songs, IPlaybackEngine& engine,
@@ -16,13 +18,25 @@ CJukeboxController::CJukeboxController(CSongList& songs, IPlaybackEngine& engine
 void CJukeboxController::UpdateButtonStates()
 {
     const int nSongs = m_songs.SongCount();
-    if (!m_bPowerOn) {
-        m_view.EnablePowerButton(nSongs > 0);
-        m_view.EnablePlayNext(false);
-    } else {
-        // While on, the power button stays as it is: it must still turn the jukebox off.
-        m_view.EnablePlayNext(nSongs >= 2);
-    }
+    const bool bCanTurnOnOff = m_bPowerOn ? m_bCanTurnOnOff : nSongs > 0;
+    const bool bCanPlayNext = m_bPowerOn && nSongs >= 2;
+    // While on, the power button stays as it is: it must still turn the jukebox off.
+    if (!m_bPowerOn)
+        m_view.EnablePowerButton(bCanTurnOnOff);
+    m_view.EnablePlayNext(bCanPlayNext);
+    if (bCanTurnOnOff == m_bCanTurnOnOff && bCanPlayNext == m_bCanPlayNext)
+        return;
+    m_bCanTurnOnOff = bCanTurnOnOff;
+    m_bCanPlayNext = bCanPlayNext;
+    emit Changed();
+}
+
+void CJukeboxController::SetPower(bool bOn)
+{
+    if (bOn == m_bPowerOn)
+        return;
+    m_bPowerOn = bOn;
+    emit Changed();
 }
 
 void CJukeboxController::OnTurnOnOff()
@@ -33,10 +47,22 @@ void CJukeboxController::OnTurnOnOff()
         TurnOff();
 }
 
+void CJukeboxController::PressTurnOnOff()
+{
+    if (m_bCanTurnOnOff)
+        OnTurnOnOff();
+}
+
+void CJukeboxController::PressPlayNext()
+{
+    if (m_bCanPlayNext)
+        OnPlayNext();
+}
+
 void CJukeboxController::TurnOn()
 {
     UpdateButtonStates();
-    m_bPowerOn = true;
+    SetPower(true);
     m_sounds.PlaySound("TurnOn");
     m_view.SetPowerCaption("TurnOff");
     PlayCurrentSong();
@@ -48,8 +74,12 @@ void CJukeboxController::TurnOn()
 
 void CJukeboxController::TurnOff()
 {
+    const bool bChanged = m_bPowerOn || m_nowPlaying.bNamed;
     m_bPowerOn = false;
     m_view.SetWindowTitle(kJukeboxTitle);
+    m_nowPlaying = CNowPlaying();
+    if (bChanged)
+        emit Changed();
     UpdateButtonStates();
     m_view.ShowOffPicture();
     m_sounds.PlaySound("TurnOff");
@@ -69,20 +99,52 @@ void CJukeboxController::PlayCurrentSong()
     PlayFile(song.path, song.title);
 }
 
+void CJukeboxController::PlaySongAt(int nIndex)
+{
+    if (!m_bPowerOn)
+        return;
+    m_nCurrentSong = nIndex;
+    PlayCurrentSong();
+}
+
 void CJukeboxController::PlayFile(const std::string& path, const std::string& title)
 {
     m_engine.PlaySongFile(path);
+    if (m_nSongsStarted < std::numeric_limits<std::uint64_t>::max())
+        ++m_nSongsStarted;
+    m_nowPlaying.bNamed = true;
+    m_nowPlaying.title = CaptionName(title);
+    m_nowPlaying.path = path;
+    m_nowPlaying.nStart = m_nSongsStarted;
     m_view.SetWindowTitle(SongCaption(title));
+    emit Changed();
     m_view.Pause(200);
 }
 
 void CJukeboxController::PlayDroppedFile(const std::string& path)
 {
+    if (!m_bPowerOn)
+        PowerOnForDrop();
     // The "MP3" test and the caption use the upper-cased text; the engine gets the path as it
     // was dropped, so that it names the file on a case-sensitive file system.
     const std::string upper = UpperCaseAscii(path);
-    if (ContainsMp3(upper))
+    if (!path.empty() && ContainsMp3(upper))
         PlayFile(path, upper);
+}
+
+bool CJukeboxController::RemoveSong(std::uint64_t id)
+{
+    const auto& entries = m_songs.Entries();
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [id](const CSongEntry& e) { return e.id == id; });
+    if (entry == entries.end())
+        return false;
+    const int nRemovedIndex = entry->index;
+    if (!m_songs.RemoveSongById(id))
+        return false;
+    // The song that plays goes on; only the number that names it follows the renumbering.
+    m_nCurrentSong = CurrentSongAfterRemoval(m_nCurrentSong, nRemovedIndex, m_bPowerOn);
+    return true;
 }
 
 // The part that Play Next and the timer's auto-advance share once the index has moved on.
@@ -121,7 +183,7 @@ void CJukeboxController::AdvanceIfSongEnded()
 void CJukeboxController::PowerOnForDrop()
 {
     UpdateButtonStates();
-    m_bPowerOn = true;
+    SetPower(true);
     m_sounds.PlaySound("TurnOn");
     m_view.SetPowerCaption("TurnOff");
     UpdateButtonStates();
@@ -129,9 +191,21 @@ void CJukeboxController::PowerOnForDrop()
 
 void CJukeboxController::ClearPowerFlag()
 {
-    m_bPowerOn = false;
+    SetPower(false);
     UpdateButtonStates();
     m_view.ShowDancerFrame();
+}
+
+int CurrentSongAfterRemoval(int nCurrentSong, int nRemovedIndex, bool bPowerOn)
+{
+    if (nRemovedIndex < nCurrentSong)
+        return nCurrentSong - 1;
+    // The song that plays was deleted: step back one so that the next advance goes to the song
+    // that has moved into its place. For the first song that is -1, which the next advance
+    // turns into 0 and PlayCurrentSong reads as 0.
+    if (nRemovedIndex == nCurrentSong && bPowerOn)
+        return nCurrentSong - 1;
+    return nCurrentSong;
 }
 
 void DecreaseCountdown(int& nCountdown)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/productname.h"
+#include <QObject>
 
+#include <cstdint>
 #include <string>
 
 class CSongList;
@@ -26,15 +27,38 @@ public:
     virtual void Pause(int milliseconds) = 0;
 };
 
-// The power and next-song state machine of the jukebox window. It owns the power flag and the
-// current song; the window and the play-list editor read and change them through it.
-class CJukeboxController final
+// The song the jukebox names in its window's title.
+struct CNowPlaying
 {
+    // False while the title names no song: before the first song and after Turn Off.
+    bool bNamed = false;
+    // The song's name as the title gives it, without the program's name (file system bytes).
+    std::string title;
+    // The file handed to the engine; empty when the entry had none.
+    std::string path;
+    // Counts the songs started: a song played again gets a new number.
+    std::uint64_t nStart = 0;
+
+    bool operator==(const CNowPlaying& other) const
+    {
+        return bNamed == other.bNamed && title == other.title && path == other.path &&
+               nStart == other.nStart;
+    }
+    bool operator!=(const CNowPlaying& other) const { return !(*this == other); }
+};
+
+// The power and next-song state machine of the jukebox window, and the one owner of what
+// plays: the power flag, the current song, the song the title names, and whether Turn On and
+// Play Next can be pressed. The window, the play-list editor and the session-bus interfaces
+// read it and ask it for what they want; Changed() tells them when any of it has changed.
+class CJukeboxController final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CJukeboxController)
+
 public:
     CJukeboxController(CSongList& songs, IPlaybackEngine& engine, ISoundPlayer& sounds,
                        IJukeboxView& view);
-    CJukeboxController(const CJukeboxController&) = delete;
-    CJukeboxController& operator=(const CJukeboxController&) = delete;
 
     // True while the jukebox is on.
     bool IsOn() const { return m_bPowerOn; }
@@ -42,26 +66,50 @@ public:
     // it may stand one past the last index, and a delete may leave it at -1.
     int CurrentSong() const { return m_nCurrentSong; }
     void SetCurrentSong(int nIndex) { m_nCurrentSong = nIndex; }
+    const CNowPlaying& NowPlaying() const { return m_nowPlaying; }
+    // Whether the power button and Play Next are enabled. Both are enabled until the first
+    // UpdateButtonStates, as the window's buttons are.
+    bool CanTurnOnOff() const { return m_bCanTurnOnOff; }
+    bool CanPlayNext() const { return m_bCanPlayNext; }
 
+    // The buttons' handlers: they run only while their button is enabled.
     void OnTurnOnOff();
     void OnPlayNext();
+    // A press of Turn On or Play Next by another way than the button (the desktop's media
+    // controls): does what the click does, and nothing while the button is disabled.
+    void PressTurnOnOff();
+    void PressPlayNext();
     // The auto-advance step of the 100 ms tick: moves on when nothing plays while on.
     void AdvanceIfSongEnded();
     void PlayCurrentSong();
+    // The editor's double-click: while on, the song at place nIndex of the play order becomes
+    // the current one and plays; while off nothing happens.
+    void PlaySongAt(int nIndex);
+    // Removes the entry with this id from the song list (every later place moves down by one)
+    // while the current song keeps naming the same song; see CurrentSongAfterRemoval. The song
+    // that plays goes on. False when no entry has the id.
+    bool RemoveSong(std::uint64_t id);
     void UpdateButtonStates();
-    // A single file dropped while off switches the jukebox on without starting the list.
+    // Switches the jukebox on without starting the list, as a file dropped while off does.
     void PowerOnForDrop();
-    // Plays a dropped file (its path as dropped) when its upper-cased path contains "MP3";
-    // the caption is made from the upper-cased path.
+    // One file dropped on the jukebox (its path as dropped; empty for an item that is not a
+    // local file): switches the jukebox on when it is off, without starting the list, then
+    // plays the file when its upper-cased path contains "MP3". The title is made from the
+    // upper-cased path.
     void PlayDroppedFile(const std::string& path);
     // The power-off command sent by other programs: only the flag is cleared; the song goes
     // on and the caption and title stay.
     void ClearPowerFlag();
 
+signals:
+    // The power flag, the song the title names or a button's state has changed.
+    void Changed();
+
 private:
     void TurnOn();
     void TurnOff();
     void StepToNextSong();
+    void SetPower(bool bOn);
     // Starts path and names title in the window, then lets the new song settle.
     void PlayFile(const std::string& path, const std::string& title);
 
@@ -71,7 +119,18 @@ private:
     IJukeboxView& m_view;
     bool m_bPowerOn = false;
     int m_nCurrentSong = 0;
+    bool m_bCanTurnOnOff = true;
+    bool m_bCanPlayNext = true;
+    std::uint64_t m_nSongsStarted = 0;
+    CNowPlaying m_nowPlaying;
 };
+
+// The current song after the entry that held index nRemovedIndex was deleted and every higher
+// index moved down by one: the same song stays current, and while the jukebox is on, deleting
+// the song that plays lets the next step go to the song that followed it (the number becomes
+// -1 when that was the first song). While off, the song that followed takes the current place,
+// so Turn On plays it.
+int CurrentSongAfterRemoval(int nCurrentSong, int nRemovedIndex, bool bPowerOn);
 
 // Counts a countdown down by one while it is not 0; a negative one keeps falling but stops at
 // the smallest integer instead of overflowing.

@@ -6,15 +6,14 @@
 #include "app/filedrop.h"
 #include "app/jukeboxsettings.h"
 #include "app/pathtext.h"
-#include "app/productname.h"
 #include "app/resourcelookup.h"
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
 #include "app/windowsystem.h"
 #include "library/folderscan.h"
 #include "library/playlistfile.h"
+#include "library/productname.h"
 #include "library/songlist.h"
-#include "library/songpaths.h"
 #include "playback/iplaybackengine.h"
 #include "playback/isoundplayer.h"
 #include "ui/jukebox/dancerpicture.h"
@@ -69,6 +68,7 @@ void CJukeboxDlg::CreateControls()
     m_btnWebLink = makeButton("WebLink", 107, 153, 62, 11);
 
     m_picture = new CDancerPicture(this);
+    m_picture->setAccessibleName(QStringLiteral("Dancer"));
     m_picture->setGeometry(DluRect(font, 0, 0, 97, 165));
 
     m_btnPlayList = makeButton("PlayList", 107, 42, 73, 20);
@@ -109,7 +109,7 @@ void CJukeboxDlg::OnInitDialog()
     setWindowTitle(QString::fromLatin1(kJukeboxTitle));
     m_nTimerId = startTimer(CDancerAnimation::kTickMilliseconds);
     ShowDancerFrame();
-    if (m_app.HasPlayListFile())
+    if (m_app.m_playList.IsSet())
         LoadStartupPlayList();
     m_controller->UpdateButtonStates();
     ApplyDialogColours(this);
@@ -133,7 +133,7 @@ QPixmap CJukeboxDlg::DancerPicture(bool bMale, int k) const
 void CJukeboxDlg::ReadSettings()
 {
     m_saved = CJukeboxSettings::Read(m_settings);
-    m_app.m_szPlayListFile = m_saved.szPlayListFile;
+    m_app.m_playList = m_saved.playList;
 }
 
 void CJukeboxDlg::PlaceWindow()
@@ -165,7 +165,7 @@ void CJukeboxDlg::LoadStartupPlayList()
 {
     m_sounds.PlaySound("Click");
     // A remembered file that cannot be read leaves the songs of the folder scan in place.
-    ReplaceSongListFromFile(m_app.m_szPlayListFile, m_songs);
+    ReplaceSongListFromFile(m_app.m_playList.szFile, m_songs);
 }
 
 void CJukeboxDlg::OnTimer()
@@ -257,7 +257,7 @@ void CJukeboxDlg::changeEvent(QEvent* event)
 
 void CJukeboxDlg::OnClose()
 {
-    m_saved.szPlayListFile = m_app.m_szPlayListFile;
+    m_saved.playList = m_app.m_playList;
     // Where the window system cannot say where the window is, the remembered place stays.
     if (WindowSystemReportsPosition()) {
         m_saved.nXPos = pos().x();
@@ -323,12 +323,8 @@ void CJukeboxDlg::OnWebLink()
 
 void CJukeboxDlg::OnDropFiles(const std::vector<std::string>& paths)
 {
-    if (paths.size() != 1)
-        return;
-    if (!m_controller->IsOn())
-        m_controller->PowerOnForDrop();
-    // A URL that is not a local file has no path and plays nothing.
-    if (!paths.front().empty())
+    // Only a single file counts as a drop on the jukebox.
+    if (paths.size() == 1)
         m_controller->PlayDroppedFile(paths.front());
 }
 
@@ -350,30 +346,24 @@ CSkinButton* CJukeboxDlg::Button(int nControl) const
     }
 }
 
-// Every change of the power state passes through the button updates or the caption, and every
-// song change through the title, so these are where the shown state is announced.
 void CJukeboxDlg::SetWindowTitle(const std::string& title)
 {
     setWindowTitle(PathToText(title));
-    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::SetPowerCaption(const std::string& caption)
 {
     m_btnTurnOn->Reskin(QString::fromStdString(caption));
-    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::EnablePowerButton(bool bEnable)
 {
     m_btnTurnOn->setEnabled(bEnable);
-    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::EnablePlayNext(bool bEnable)
 {
     m_btnPlayNext->setEnabled(bEnable);
-    emit ShownStateChanged();
 }
 
 void CJukeboxDlg::SetPicture(const CScreenPicture& picture)

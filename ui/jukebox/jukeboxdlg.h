@@ -84,11 +84,6 @@ public:
     QPixmap ShownPicture() const;
     QPixmap DancerPicture(bool bMale, int k) const;
 
-signals:
-    // Something another program may show has changed: the title, the power state or the
-    // enabled state of a button.
-    void ShownStateChanged();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

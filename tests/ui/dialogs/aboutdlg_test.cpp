@@ -2,6 +2,7 @@
 
 #include "app/resourcelookup.h"
 #include "playback/isoundplayer.h"
+#include "tests/common/controlnames.h"
 #include "tests/common/workingfolder.h"
 #include "ui/dialogs/weblink.h"
 
@@ -61,6 +62,21 @@ TEST_F(AboutDlgTest, EnterIsOkEvenWithTheFocusOnHelp)
     EXPECT_EQ(m_sounds.m_played, Sounds{"Click"});
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_TRUE(m_opened.empty());
+}
+
+TEST_F(AboutDlgTest, TabVisitsOkThenHelpAndAScreenReaderNamesEveryControl)
+{
+    CAboutDlg dlg(m_sounds, m_opener);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    EXPECT_EQ(TabRound(),
+              (std::vector<QWidget*>{dlg.Button(CAboutDlg::kOK), dlg.Button(CAboutDlg::kHelp)}));
+
+    EXPECT_EQ(SpokenName(&dlg), "About The Tavoro Jukebox");
+    const QStringList names = SpokenControlNames(dlg);
+    EXPECT_FALSE(names.contains("(unnamed)")) << names.join(" | ").toStdString();
+    for (const char* picture : {"A jukebox", "The Tavoro name", "Music notes", "OK", "Help"})
+        EXPECT_TRUE(names.contains(picture)) << picture;
 }
 
 TEST_F(AboutDlgTest, EscAndTheCloseBoxCloseSilently)

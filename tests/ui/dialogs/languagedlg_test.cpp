@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/languagedetect.h"
 #include "app/settingsstore.h"
+#include "tests/common/controlnames.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -98,6 +99,20 @@ TEST_F(LanguageDlgTest, ButtonsFollowTheTemplatesTabOrderFromUsEnglish)
     }
     EXPECT_EQ(QApplication::focusWidget(), dlg.Button(1012)) << "wraps around";
     EXPECT_TRUE(dlg.Button(1012)->isDefault());
+}
+
+TEST_F(LanguageDlgTest, AScreenReaderHearsItsPurposeAndEachLanguage)
+{
+    CLanguageDlg dlg(m_choose);
+    EXPECT_EQ(SpokenName(&dlg), "Choose a language");
+    EXPECT_TRUE(dlg.windowTitle().isEmpty()) << "the name is not a title";
+    QStringList languages;
+    for (const char* caption :
+         {"U. S. English", "U. K. English", "Deutsch", "Français", "Svenska", "Nederlands",
+          "Português", "Español", "Polski", "Italiano", "繁體中文版"})
+        languages << QString::fromUtf8(caption);
+    languages.sort();
+    EXPECT_EQ(SpokenControlNames(dlg), languages);
 }
 
 TEST_F(LanguageDlgTest, ButtonsLieInsideThePickerApartAndShowTheirWholeCaption)

@@ -1,5 +1,7 @@
 #include "ui/dialogs/playererrordlg.h"
 
+#include "tests/common/controlnames.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -58,6 +60,20 @@ TEST(PlayerErrorDlgTest, ShowsTheTemplatesTextsAtTheirPlaces)
     EXPECT_EQ(labels[0]->geometry(), QRect(10, 11, 258, 37));
     EXPECT_TRUE(labels[0]->alignment() & Qt::AlignHCenter);
     EXPECT_TRUE(labels[0]->wordWrap());
+}
+
+TEST(PlayerErrorDlgTest, TabVisitsTheButtonsInTheTemplatesOrderAndEachControlHasAName)
+{
+    CPlayerErrorDlg dialog([](const QUrl&) {});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(TabRound(), (std::vector<QWidget*>{ButtonByText(dialog, "Get Media Player"),
+                                                 ButtonByText(dialog, "Exit")}));
+    EXPECT_EQ(SpokenName(&dialog), "Error:");
+    EXPECT_EQ(SpokenControlNames(dialog),
+              QStringList({"Exit", "Get Media Player",
+                           "This program requires a newer version of the Microsoft Windows Media "
+                           "Player."}));
 }
 
 TEST(PlayerErrorDlgTest, OnlyGetMediaPlayerOpensTheInstallPage)

@@ -10,6 +10,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+// After QTest, whose mouse handling the definition above chooses.
+#include "tests/common/controlnames.h"
+
 #include <functional>
 
 namespace {
@@ -58,6 +61,13 @@ TEST(SplashDlgTest, IsABorderlessWindowCentredOnTheScreen)
     EXPECT_EQ(dlg.windowTitle(), "The Tavoro Jukebox");
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
     EXPECT_LE((dlg.frameGeometry().center() - screenCentre).manhattanLength(), 2);
+}
+
+TEST(SplashDlgTest, AScreenReaderHearsWhatThePictureShows)
+{
+    CSplashDlg dlg(1);
+    EXPECT_EQ(SpokenName(&dlg), "The Tavoro Jukebox");
+    EXPECT_EQ(SpokenControlNames(dlg), QStringList{"The Tavoro Jukebox is starting"});
 }
 
 TEST(SplashDlgTest, ClosesByItselfWhenItsTimeIsUp)

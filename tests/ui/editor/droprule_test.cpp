@@ -1,5 +1,4 @@
 #include "ui/editor/droprule.h"
-#include "ui/editor/playlistdlg.h"
 
 #include <gtest/gtest.h>
 
@@ -29,32 +28,4 @@ TEST(DropRule, WhereADraggedRowLands)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DroppedRowPosition(c.nSource, c.nTarget, c.nRows), c.position) << c.name;
-}
-
-TEST(CurrentSongAfterRemoval, KeepsNamingTheSameSong)
-{
-    struct Case
-    {
-        const char* name;
-        int nCurrent;
-        int nRemoved;
-        bool bPowerOn;
-        int nExpected;
-    };
-    const Case cases[] = {
-        {"a song before the current one", 3, 1, false, 2},
-        {"a song before the current one while on", 3, 1, true, 2},
-        {"a song after the current one", 3, 5, true, 3},
-        {"the current song while off: its successor becomes current", 3, 3, false, 3},
-        {"the playing song: the next step reaches its successor", 3, 3, true, 2},
-        {"the playing first song: -1, so the next step reaches its successor", 0, 0, true, -1},
-        {"the current first song while off: its successor becomes current", 0, 0, false, 0},
-        {"the playing last song", 3, 3, true, 2},
-        {"a song after the first while the first plays", 0, 2, true, 0},
-        {"after the first song was deleted, the next one too", -1, 0, true, -1},
-        {"current past the end", 4, 2, true, 3},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CurrentSongAfterRemoval(c.nCurrent, c.nRemoved, c.bPowerOn), c.nExpected)
-            << c.name;
 }

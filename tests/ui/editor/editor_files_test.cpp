@@ -154,7 +154,7 @@ TEST_F(CEditorTest, LoadReplacesSongsAndRowsAndRemembersTheFile)
     EXPECT_EQ(RowTexts(*dlg), (Strings{"one.mp3", "two.mp3", "three.mp3"}));
     EXPECT_EQ(PathsInPlayOrder(), (Strings{"/r/one.mp3", "/r/two.mp3", "/r/three.mp3"}));
     EXPECT_EQ(dlg->List()->SelectedRow(), 0);
-    EXPECT_EQ(m_app.m_szPlayListFile, file);
+    EXPECT_EQ(m_app.m_playList.szFile, file);
     EXPECT_EQ(m_controller.CurrentSong(), 1) << "loading does not touch playback";
     EXPECT_EQ(m_sounds.m_played, Strings{"Click"});
     ASSERT_EQ(m_asked.size(), 1u);
@@ -169,7 +169,7 @@ TEST_F(CEditorTest, LoadReplacesSongsAndRowsAndRemembersTheFile)
 TEST_F(CEditorTest, LoadOfAFileThatCannotBeReadChangesNothing)
 {
     AddSongs({"/m/a.mp3", "/m/b.mp3"});
-    m_app.m_szPlayListFile = "/lists/old.tvl";
+    m_app.m_playList.szFile = "/lists/old.tvl";
     m_controller.SetCurrentSong(1);
     auto dlg = OpenEditor();
 
@@ -179,7 +179,7 @@ TEST_F(CEditorTest, LoadOfAFileThatCannotBeReadChangesNothing)
         EXPECT_EQ(RowTexts(*dlg), (Strings{"a.mp3", "b.mp3"})) << answer.toStdString();
         EXPECT_EQ(PathsInPlayOrder(), (Strings{"/m/a.mp3", "/m/b.mp3"}));
         EXPECT_EQ(dlg->List()->SelectedRow(), 1);
-        EXPECT_EQ(m_app.m_szPlayListFile, "/lists/old.tvl");
+        EXPECT_EQ(m_app.m_playList.szFile, "/lists/old.tvl");
     }
     EXPECT_EQ(Clicks(), 3);
 }
@@ -198,7 +198,7 @@ TEST_F(CEditorTest, SaveProposesTheRememberedFileOrTheDefaultName)
     };
     for (const Case& c : cases) {
         m_asked.clear();
-        m_app.m_szPlayListFile = c.remembered;
+        m_app.m_playList.szFile = c.remembered;
         auto dlg = OpenEditor();
         const CWorkingFolder elsewhere("/");
         ASSERT_TRUE(elsewhere.Entered());
@@ -206,7 +206,7 @@ TEST_F(CEditorTest, SaveProposesTheRememberedFileOrTheDefaultName)
         ASSERT_EQ(m_asked.size(), 1u);
         EXPECT_EQ(m_asked[0],
                   "save " + c.proposed + " in " + m_folder.path() + " from " + m_folder.path());
-        EXPECT_EQ(m_app.m_szPlayListFile, c.remembered) << "saving remembers nothing";
+        EXPECT_EQ(m_app.m_playList.szFile, c.remembered) << "saving remembers nothing";
     }
     EXPECT_EQ(Clicks(), 3);
 }

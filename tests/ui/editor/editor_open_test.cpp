@@ -3,6 +3,7 @@
 #include "app/dialogcolours.h"
 #include "app/resourcelookup.h"
 #include "app/skinbutton.h"
+#include "tests/common/controlnames.h"
 #include "tests/common/workingfolder.h"
 #include "ui/editor/playlistfiledialogs.h"
 
@@ -48,6 +49,47 @@ TEST_F(CEditorTest, TemplateGeometryCaptionAndTooltips)
     }
     EXPECT_EQ(QApplication::focusWidget(), dlg->Button(CPlayListDlg::kOK))
         << "the first control that takes the focus";
+}
+
+// The list is a stop of its own between Cancel and Up, so a song can be chosen and moved without
+// the mouse; a screen reader calls it "Songs".
+TEST_F(CEditorTest, TabReachesEveryControlInTheTemplatesOrderAndEachHasAName)
+{
+    AddSongs({"/music/a.mp3", "/music/b.mp3"});
+    auto dlg = OpenEditor();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    const std::vector<QWidget*> templateOrder = {
+        dlg->Button(CPlayListDlg::kOK),
+        dlg->Button(CPlayListDlg::kCancel),
+        dlg->List(),
+        dlg->Button(CPlayListDlg::kUp),
+        dlg->Button(CPlayListDlg::kDown),
+        dlg->Button(CPlayListDlg::kDelete),
+        dlg->Button(CPlayListDlg::kLoad),
+        dlg->Button(CPlayListDlg::kSave),
+        dlg->Button(CPlayListDlg::kAdd),
+    };
+    EXPECT_EQ(TabRound(), templateOrder);
+
+    EXPECT_EQ(SpokenName(dlg.get()), "The Tavoro Jukebox Play List");
+    EXPECT_EQ(SpokenControlNames(*dlg), QStringList({"Add", "Cancel", "Delete", "Load", "Move down",
+                                                     "Move up", "OK", "Save", "Songs"}));
+}
+
+// With the keyboard alone: Tab to the list, a row chosen with the arrow keys, moved up.
+TEST_F(CEditorTest, ASongIsChosenAndMovedWithTheKeyboard)
+{
+    AddSongs({"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"});
+    auto dlg = OpenEditor();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // OK to Cancel
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // Cancel to the list
+    ASSERT_EQ(QApplication::focusWidget(), dlg->List());
+    QTest::keyClick(dlg->List(), Qt::Key_End);
+    EXPECT_EQ(dlg->List()->SelectedRow(), 2);
+    QTest::keyClick(dlg->List(), Qt::Key_Tab); // the list to Up
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(RowTexts(*dlg), (std::vector<std::string>{"a.mp3", "c.mp3", "b.mp3"}));
 }
 
 TEST_F(CEditorTest, RowsShowPlayOrderWithTheCurrentSongSelected)

@@ -29,7 +29,7 @@ class CEditorTest : public ::testing::Test
 protected:
     CEditorTest() : m_controller(m_songs, m_engine, m_sounds, m_view)
     {
-        m_app.m_szPlayListFile = "*";
+        m_app.m_playList.szFile = "*";
         m_app.m_szStartDir = QFile::encodeName(m_folder.path()).toStdString();
     }
 

@@ -1,10 +1,12 @@
 #include "library/songlist.h"
+#include "library/songpaths.h"
 #include "tests/fakes/recordingfakes.h"
 #include "ui/jukebox/controller.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -51,6 +53,10 @@ TEST_P(ButtonStatesTest, FollowPowerAndSongCount)
     m_controller.UpdateButtonStates();
     EXPECT_EQ(m_view.m_bPowerEnabled, c.expectPowerEnabled);
     EXPECT_EQ(m_view.m_bPlayNextEnabled, c.expectPlayNextEnabled);
+    EXPECT_EQ(m_controller.CanPlayNext(), c.expectPlayNextEnabled);
+    if (c.power == 0) {
+        EXPECT_EQ(m_controller.CanTurnOnOff(), c.expectPowerEnabled);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -246,6 +252,265 @@ TEST_F(ControllerTest, PowerOffCommandOnlyClearsTheFlag)
     EXPECT_EQ(m_engine.m_nStops, stops);
     EXPECT_TRUE(m_view.m_bPowerEnabled);
     EXPECT_FALSE(m_view.m_bPlayNextEnabled);
+}
+
+// What the controller announces, as a listener sees it at each Changed().
+struct CSeen
+{
+    bool bOn;
+    std::string title;
+    bool bCanPlayNext;
+
+    bool operator==(const CSeen& other) const
+    {
+        return bOn == other.bOn && title == other.title && bCanPlayNext == other.bCanPlayNext;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const CSeen& seen)
+{
+    return out << (seen.bOn ? "on" : "off") << " '" << seen.title << "' "
+               << (seen.bCanPlayNext ? "next" : "no-next");
+}
+
+class ControllerStateTest : public ControllerTest
+{
+protected:
+    ControllerStateTest()
+    {
+        QObject::connect(&m_controller, &CJukeboxController::Changed, [this] {
+            m_seen.push_back(
+                {m_controller.IsOn(), m_controller.NowPlaying().title, m_controller.CanPlayNext()});
+        });
+    }
+
+    std::vector<CSeen> m_seen;
+};
+
+TEST_F(ControllerStateTest, NamesTheSongThatPlaysAndCountsTheStarts)
+{
+    AddSongs(2);
+    EXPECT_FALSE(m_controller.NowPlaying().bNamed) << "nothing has played yet";
+
+    m_controller.OnTurnOnOff();
+    const CNowPlaying first = m_controller.NowPlaying();
+    EXPECT_TRUE(first.bNamed);
+    EXPECT_EQ(first.title, "song0");
+    EXPECT_EQ(first.path, "/music/song0.mp3");
+
+    m_engine.EndSong();
+    m_controller.AdvanceIfSongEnded();
+    const CNowPlaying second = m_controller.NowPlaying();
+    EXPECT_EQ(second.title, "song1");
+    EXPECT_EQ(second.path, "/music/song1.mp3");
+    EXPECT_GT(second.nStart, first.nStart);
+
+    // The list wraps to the first song: the same song again is a new start.
+    m_engine.EndSong();
+    m_controller.AdvanceIfSongEnded();
+    EXPECT_EQ(m_controller.NowPlaying().path, first.path);
+    EXPECT_GT(m_controller.NowPlaying().nStart, second.nStart);
+
+    m_controller.OnTurnOnOff();
+    EXPECT_EQ(m_controller.NowPlaying(), CNowPlaying()) << "the title names no song when off";
+}
+
+TEST_F(ControllerStateTest, PowerOffCommandKeepsTheSongNamed)
+{
+    AddSongs(2);
+    m_controller.OnTurnOnOff();
+    const CNowPlaying playing = m_controller.NowPlaying();
+    m_controller.ClearPowerFlag();
+    EXPECT_EQ(m_controller.NowPlaying(), playing) << "the song goes on under its title";
+}
+
+TEST_F(ControllerStateTest, EveryChangeIsAnnouncedAfterItIsMade)
+{
+    AddSongs(3);
+    m_controller.UpdateButtonStates();
+    m_seen.clear();
+
+    m_controller.OnTurnOnOff();
+    ASSERT_FALSE(m_seen.empty());
+    EXPECT_EQ(m_seen.back(), (CSeen{true, "song0", true}));
+
+    m_seen.clear();
+    m_controller.OnPlayNext();
+    ASSERT_FALSE(m_seen.empty());
+    EXPECT_EQ(m_seen.back(), (CSeen{true, "song1", true}));
+
+    m_seen.clear();
+    m_controller.OnTurnOnOff();
+    ASSERT_FALSE(m_seen.empty());
+    EXPECT_EQ(m_seen.back(), (CSeen{false, "", false}));
+
+    // Nothing changed: nothing is announced.
+    m_seen.clear();
+    m_controller.UpdateButtonStates();
+    m_controller.AdvanceIfSongEnded();
+    EXPECT_TRUE(m_seen.empty());
+}
+
+TEST_F(ControllerStateTest, ButtonStatesFollowTheListAndAreAnnounced)
+{
+    AddSongs(1);
+    m_controller.UpdateButtonStates();
+    EXPECT_TRUE(m_controller.CanTurnOnOff());
+    EXPECT_FALSE(m_controller.CanPlayNext());
+
+    AddSongs(1);
+    m_controller.OnTurnOnOff();
+    EXPECT_TRUE(m_controller.CanPlayNext());
+
+    // The editor empties the list: the change shows when the buttons are next updated.
+    m_songs.ClearSongList();
+    m_seen.clear();
+    m_controller.UpdateButtonStates();
+    EXPECT_FALSE(m_controller.CanPlayNext());
+    EXPECT_TRUE(m_controller.CanTurnOnOff()) << "while on, the power button must stay usable";
+    EXPECT_EQ(m_seen, (std::vector<CSeen>{{true, "song0", false}}));
+}
+
+TEST_F(ControllerStateTest, PressesDoNothingWhileTheirButtonIsDisabled)
+{
+    // An empty list: the power button is disabled, so a press plays no "TurnOff" either.
+    m_controller.UpdateButtonStates();
+    m_controller.PressTurnOnOff();
+    EXPECT_TRUE(m_sounds.m_played.empty());
+    EXPECT_EQ(m_engine.m_nStops, 0);
+
+    // A drop switches the jukebox on while the power button stays disabled: no press turns it
+    // off, just as no click would.
+    m_controller.PowerOnForDrop();
+    m_sounds.m_played.clear();
+    m_controller.PressTurnOnOff();
+    m_controller.PressPlayNext();
+    EXPECT_TRUE(m_controller.IsOn());
+    EXPECT_TRUE(m_sounds.m_played.empty());
+    EXPECT_EQ(m_engine.m_nStops, 0);
+}
+
+TEST_F(ControllerStateTest, PressesDoWhatTheClicksDo)
+{
+    AddSongs(3);
+    m_controller.UpdateButtonStates();
+    m_controller.PressPlayNext(); // off: Play Next is disabled
+    EXPECT_TRUE(m_engine.m_started.empty());
+
+    m_controller.PressTurnOnOff();
+    EXPECT_TRUE(m_controller.IsOn());
+    m_controller.PressPlayNext();
+    EXPECT_EQ(m_engine.m_started,
+              (std::vector<std::string>{"/music/song0.mp3", "/music/song1.mp3"}));
+    m_controller.PressTurnOnOff();
+    EXPECT_FALSE(m_controller.IsOn());
+    EXPECT_EQ(m_sounds.m_played, (std::vector<std::string>{"TurnOn", "CHANGESTATION", "TurnOff"}));
+}
+
+TEST_F(ControllerStateTest, PlaySongAtPlaysThatPlaceOnlyWhileOn)
+{
+    AddSongs(3);
+    m_controller.PlaySongAt(2);
+    EXPECT_TRUE(m_engine.m_started.empty());
+    EXPECT_EQ(m_controller.CurrentSong(), 0);
+
+    m_controller.OnTurnOnOff();
+    m_controller.PlaySongAt(2);
+    EXPECT_EQ(m_controller.CurrentSong(), 2);
+    EXPECT_EQ(m_engine.m_started.back(), "/music/song2.mp3");
+    EXPECT_EQ(m_controller.NowPlaying().title, "song2");
+    // The next step goes on from there.
+    m_engine.EndSong();
+    m_controller.AdvanceIfSongEnded();
+    EXPECT_EQ(m_engine.m_started.back(), "/music/song0.mp3");
+}
+
+TEST_F(ControllerStateTest, RemoveSongKeepsTheCurrentSongInItsPlace)
+{
+    AddSongs(4);
+    m_controller.OnTurnOnOff();
+    m_controller.PlaySongAt(2);
+    const CNowPlaying playing = m_controller.NowPlaying();
+    const std::uint64_t first = m_songs.SongsInPlayOrder()[0].id;
+    const std::uint64_t current = m_songs.SongsInPlayOrder()[2].id;
+
+    ASSERT_TRUE(m_controller.RemoveSong(first));
+    EXPECT_EQ(m_controller.CurrentSong(), 1);
+    EXPECT_EQ(m_songs.SongsInPlayOrder()[1].id, current) << "the same song stays current";
+
+    // The song that plays is deleted: it goes on, and its successor follows it.
+    const int nStops = m_engine.m_nStops;
+    ASSERT_TRUE(m_controller.RemoveSong(current));
+    EXPECT_EQ(m_engine.m_nStops, nStops);
+    EXPECT_EQ(m_controller.NowPlaying(), playing);
+    m_engine.EndSong();
+    m_controller.AdvanceIfSongEnded();
+    EXPECT_EQ(m_engine.m_started.back(), "/music/song3.mp3");
+
+    // An id no entry has changes nothing.
+    const int nCurrent = m_controller.CurrentSong();
+    EXPECT_FALSE(m_controller.RemoveSong(current));
+    EXPECT_EQ(m_songs.SongCount(), 2);
+    EXPECT_EQ(m_controller.CurrentSong(), nCurrent);
+}
+
+TEST(CurrentSongAfterRemoval, KeepsNamingTheSameSong)
+{
+    struct Case
+    {
+        const char* name;
+        int nCurrent;
+        int nRemoved;
+        bool bPowerOn;
+        int nExpected;
+    };
+    const Case cases[] = {
+        {"a song before the current one", 3, 1, false, 2},
+        {"a song before the current one while on", 3, 1, true, 2},
+        {"a song after the current one", 3, 5, true, 3},
+        {"the current song while off: its successor becomes current", 3, 3, false, 3},
+        {"the playing song: the next step reaches its successor", 3, 3, true, 2},
+        {"the playing first song: -1, so the next step reaches its successor", 0, 0, true, -1},
+        {"the current first song while off: its successor becomes current", 0, 0, false, 0},
+        {"the playing last song", 3, 3, true, 2},
+        {"a song after the first while the first plays", 0, 2, true, 0},
+        {"after the first song was deleted, the next one too", -1, 0, true, -1},
+        {"current past the end", 4, 2, true, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CurrentSongAfterRemoval(c.nCurrent, c.nRemoved, c.bPowerOn), c.nExpected)
+            << c.name;
+}
+
+TEST_F(ControllerStateTest, ADroppedFileSwitchesOnAndIsNamedInUpperCase)
+{
+    struct Case
+    {
+        const char* path;
+        bool bPlays;
+    };
+    const Case cases[] = {
+        {"/Music/Tune.mp3", true},
+        {"/mp3s/tune.wav", true}, // "MP3" anywhere in the upper-cased path
+        {"/music/tune.wav", false},
+        {"", false}, // an item that is not a local file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (m_controller.IsOn())
+            m_controller.ClearPowerFlag();
+        m_engine = CFakeEngine();
+        m_controller.PlayDroppedFile(c.path);
+        EXPECT_TRUE(m_controller.IsOn());
+        if (!c.bPlays) {
+            EXPECT_TRUE(m_engine.m_started.empty());
+            continue;
+        }
+        EXPECT_EQ(m_engine.m_started, std::vector<std::string>{c.path}) << "as dropped";
+        const std::string upper = UpperCaseAscii(c.path);
+        EXPECT_EQ(m_controller.NowPlaying().title, upper.substr(0, upper.size() - 4));
+        EXPECT_EQ(m_controller.NowPlaying().path, c.path);
+    }
 }
 
 TEST(Countdown, RunsDownToZeroAndNeverOverflows)

@@ -1,7 +1,9 @@
 #include "app/appstate.h"
+#include "app/resourcelookup.h"
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
 #include "library/songlist.h"
+#include "tests/common/controlnames.h"
 #include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "ui/jukebox/jukeboxdlg.h"
@@ -12,9 +14,11 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -59,6 +63,16 @@ protected:
             QFile file(m_folder.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
+    }
+    // A play-list file in the start folder, remembered as the last one loaded.
+    QString RememberPlayList(const QByteArray& contents)
+    {
+        const QString list = m_folder.filePath("kept.tvl");
+        QFile file(list);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        Store("Save/PlayListFileName", list);
+        return list;
     }
     void Store(const QString& key, const QVariant& value)
     {
@@ -205,13 +219,7 @@ TEST_F(JukeboxDlgTest, EscAndEnterEndTheWindowWithoutWritingButStopPlayback)
 TEST_F(JukeboxDlgTest, RememberedPlayListReplacesTheScannedSongs)
 {
     MakeSongFiles({"scanned.mp3"});
-    const QString list = m_folder.filePath("kept.tvl");
-    {
-        QFile file(list);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("/music/one.mp3\r\n/music/two.mp3\r\n");
-    }
-    Store("Save/PlayListFileName", list);
+    const QString list = RememberPlayList("/music/one.mp3\r\n/music/two.mp3\r\n");
     CJukeboxDlg& dlg = Open();
 
     EXPECT_EQ(m_songs.SongCount(), 2);
@@ -220,6 +228,17 @@ TEST_F(JukeboxDlgTest, RememberedPlayListReplacesTheScannedSongs)
     EXPECT_TRUE(dlg.Button(CJukeboxDlg::kTurnOn)->isEnabled());
     dlg.close();
     EXPECT_EQ(Stored("Save/PlayListFileName").toString(), list);
+}
+
+TEST_F(JukeboxDlgTest, WithNoMp3InTheStartFolderARememberedListEnablesTurnOn)
+{
+    MakeSongFiles({"notes.txt", "cover.jpg"});
+    RememberPlayList("/music/one.mp3\r\n/music/two.mp3\r\n/music/three.mp3\r\n");
+    CJukeboxDlg& dlg = Open();
+
+    ASSERT_EQ(m_songs.SongCount(), 3);
+    EXPECT_TRUE(dlg.Button(CJukeboxDlg::kTurnOn)->isEnabled());
+    EXPECT_FALSE(dlg.Button(CJukeboxDlg::kPlayNext)->isEnabled());
 }
 
 TEST_F(JukeboxDlgTest, ARememberedPlayListNameThatIsNotUtf8IsKeptByteForByte)
@@ -235,14 +254,14 @@ TEST_F(JukeboxDlgTest, ARememberedPlayListNameThatIsNotUtf8IsKeptByteForByte)
     }
     // The editor loaded or saved the list, so the window remembers it at close.
     Open();
-    m_app.m_szPlayListFile = list;
+    m_app.m_playList.szFile = list;
     m_dlg->close();
     m_dlg.reset();
 
     m_songs.ClearSongList();
-    m_app.m_szPlayListFile.clear();
+    m_app.m_playList.szFile.clear();
     Open();
-    EXPECT_EQ(m_app.m_szPlayListFile, list);
+    EXPECT_EQ(m_app.m_playList.szFile, list);
     EXPECT_EQ(m_songs.SongCount(), 2) << "the remembered list replaced the scanned song";
 }
 
@@ -306,6 +325,93 @@ TEST_F(JukeboxDlgTest, AlwaysOnTopTogglesWithoutMoving)
     EXPECT_EQ(dlg.windowHandle(), native);
     EXPECT_FALSE(native->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(dlg.pos(), QPoint(120, 140));
+}
+
+// The check mark of "Always on top" in the window's menu, read while the menu is open; then the
+// menu closes, or chooses the item when bChoose. Empty when no menu opened or the item is missing.
+std::optional<bool> AlwaysOnTopMark(CJukeboxDlg& dlg, bool bChoose = false)
+{
+    std::optional<bool> mark;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == "Always on top")
+                item = action;
+        }
+        if (item)
+            mark = item->isCheckable() && item->isChecked();
+        if (item && bChoose)
+            item->trigger();
+        menu->close();
+    });
+    poll.start(10);
+    const QPoint at(40, 40);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, dlg.mapToGlobal(at));
+    QApplication::sendEvent(&dlg, &event);
+    return mark;
+}
+
+TEST_F(JukeboxDlgTest, TheMenusCheckMarkFollowsAlwaysOnTop)
+{
+    CJukeboxDlg& dlg = Open();
+    EXPECT_EQ(AlwaysOnTopMark(dlg), false);
+    dlg.OnSysCommand(CJukeboxDlg::kCmdAlwaysOnTop);
+    EXPECT_EQ(AlwaysOnTopMark(dlg), true);
+    dlg.OnSysCommand(CJukeboxDlg::kCmdAlwaysOnTop);
+    EXPECT_EQ(AlwaysOnTopMark(dlg), false);
+
+    // Chosen from the menu itself: the window goes on top and the mark follows.
+    AlwaysOnTopMark(dlg, true);
+    EXPECT_TRUE(dlg.IsAlwaysOnTop());
+    EXPECT_EQ(AlwaysOnTopMark(dlg), true);
+
+    // A window stored on top starts with the mark.
+    m_dlg.reset();
+    Store("Window/AlwaysOnTop", 1);
+    EXPECT_EQ(AlwaysOnTopMark(Open()), true);
+}
+
+TEST_F(JukeboxDlgTest, HasItsTemplatesFixedSizeAndTheProgramsIcon)
+{
+    CJukeboxDlg& dlg = Open();
+    // 187 x 165 dialog units of "Comic Sans MS" 8 pt, base units (7, 15).
+    const QSize templateSize(327, 309);
+    EXPECT_EQ(dlg.size(), templateSize);
+    EXPECT_EQ(dlg.minimumSize(), templateSize);
+    EXPECT_EQ(dlg.maximumSize(), templateSize);
+    dlg.resize(500, 400);
+    EXPECT_EQ(dlg.size(), templateSize);
+
+    const QIcon expected = LoadIconResource(128);
+    ASSERT_FALSE(expected.availableSizes().isEmpty());
+    const QIcon shown = dlg.windowIcon();
+    EXPECT_EQ(shown.availableSizes(), expected.availableSizes());
+    for (const QSize& size : expected.availableSizes())
+        EXPECT_EQ(shown.pixmap(size).toImage(), expected.pixmap(size).toImage()) << size.width();
+}
+
+TEST_F(JukeboxDlgTest, TabReachesEveryButtonInTheTemplatesOrderAndEachControlHasAName)
+{
+    MakeSongFiles({"a.mp3", "b.mp3"});
+    CJukeboxDlg& dlg = Open();
+    // Play Next takes the focus only while it is enabled: on, with two songs.
+    dlg.Button(CJukeboxDlg::kTurnOn)->click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.Button(CJukeboxDlg::kTurnOn)->setFocus();
+    const std::vector<QWidget*> templateOrder = {
+        dlg.Button(CJukeboxDlg::kTurnOn), dlg.Button(CJukeboxDlg::kPlayNext),
+        dlg.Button(CJukeboxDlg::kWebLink), dlg.Button(CJukeboxDlg::kPlayList),
+        dlg.Button(CJukeboxDlg::kAbout)};
+    EXPECT_EQ(TabRound(), templateOrder);
+
+    EXPECT_EQ(SpokenName(&dlg), "a - The Tavoro Jukebox");
+    EXPECT_EQ(SpokenControlNames(dlg), QStringList({"About", "Dancer", "Play list", "Play next",
+                                                    "Turn off", "Visit the web site"}));
 }
 
 TEST_F(JukeboxDlgTest, PowerOffCommandLeavesTheSongPlaying)
