@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -26,6 +27,12 @@ struct CIcon
     int nScale;
     int Pixels() const { return nSize * nScale; }
 };
+
+// Test listings name an icon by its size and scale.
+void PrintTo(const CIcon& icon, std::ostream* out)
+{
+    *out << icon.nSize << " px at scale " << icon.nScale;
+}
 
 std::vector<CIcon> AllIcons()
 {
