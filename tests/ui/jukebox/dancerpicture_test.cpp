@@ -3,6 +3,7 @@
 // after a colour change; a new picture is painted at once, the picture already shown not again.
 #include "app/resourcelookup.h"
 #include "app/screenpicture.h"
+#include "tests/common/paintcounter.h"
 #include "tests/common/scaledscreens.h"
 #include "ui/jukebox/dancer.h"
 #include "ui/jukebox/dancerpicture.h"
@@ -128,18 +129,6 @@ TEST(DancerPicture, ShowsTheWholePictureForTheScaleAtEveryDevicePixelRatio)
         EXPECT_EQ(shown, expected) << "ratio " << ratio;
     }
 }
-
-class CPaintCounter final : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_nPaints;
-        return QObject::eventFilter(watched, event);
-    }
-    int m_nPaints = 0;
-};
 
 TEST(DancerPicture, PaintsANewPictureAtOnceAndTheSamePictureNotAgain)
 {

@@ -7,6 +7,7 @@
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
 #include "library/songlist.h"
+#include "tests/common/paintcounter.h"
 #include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "ui/jukebox/dancer.h"
@@ -23,18 +24,6 @@
 #include <optional>
 
 namespace {
-
-class CPaintCounter final : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_nPaints;
-        return QObject::eventFilter(watched, event);
-    }
-    int m_nPaints = 0;
-};
 
 class JukeboxDlgDancerTest : public ::testing::Test
 {
