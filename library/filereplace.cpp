@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
 #if defined(__unix__) || defined(__APPLE__)
 #define TAVORO_POSIX_SAVE 1
+#include "support/filedescriptor.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,25 +22,6 @@
 namespace {
 #ifdef TAVORO_POSIX_SAVE
 constexpr std::size_t kRandomLength = 6;
-
-// Closes the descriptor when it goes out of scope.
-class CFileDescriptor final
-{
-public:
-    explicit CFileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~CFileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
 
 // Follows a chain of symbolic links to the file it ends at, which need not exist yet. A link's
 // relative target counts from the link's own folder. Empty on a loop or an unreadable link.
@@ -106,8 +90,14 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
-// A temporary file is stale when no save holds its lock: the save that made it was killed.
-// Only files of this user with exactly the temporary files' name form are looked at.
+// A save takes its temporary file's lock just after creating it: a file younger than this may be
+// a live save between the two steps, and is left alone. A minute is far beyond that moment
+// however loaded the machine; a killed save's file is removed by a later save.
+constexpr std::time_t kStaleAfterSeconds = 60;
+
+// A temporary file is stale when no save holds its lock and it is older than
+// kStaleAfterSeconds: the save that made it was killed. Only files of this user with exactly
+// the temporary files' name form are looked at.
 void RemoveStaleTemporaries(const std::string& folder)
 {
     DIR* dir = ::opendir(folder.c_str());
@@ -123,7 +113,7 @@ void RemoveStaleTemporaries(const std::string& folder)
         CFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat info;
         if (!fd.IsOpen() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_uid != ::geteuid())
+            info.st_uid != ::geteuid() || std::time(nullptr) - info.st_mtime < kStaleAfterSeconds)
             continue;
         if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
             ::unlink(path.c_str());
@@ -200,6 +190,10 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes)
         errno = EISDIR;
         return false;
     }
+    // A file the user may not write is not replaced through the folder: refused as a plain
+    // write would refuse it (errno EACCES).
+    if (bExists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
     // A second name would keep the old contents after a rename: write through both.
     if (bExists && existing.st_nlink > 1)
         return RewriteInPlace(target, bytes);

@@ -14,7 +14,10 @@
 //   the folder takes no new file but the file itself is writable, when the file has more than
 //   one name (hard links), or when the existing owner could not be kept. A failed rewrite puts
 //   the old contents back;
-// - temporary files that an earlier save left behind when it was killed are removed first.
+// - a file the user may not write (mode 0444) is refused as a plain write would refuse it
+//   (EACCES), even where the folder would allow the rename;
+// - temporary files that an earlier save left behind when it was killed (unlocked, older than a
+//   minute) are removed first; a save running beside this one keeps its own.
 // Returns false when the file could not be written; the target then holds its old contents.
 // POSIX systems get all of the above; elsewhere the save is a temporary file and a rename.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes);

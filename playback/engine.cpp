@@ -1,18 +1,15 @@
 #include "playback/engine.h"
 
 #include "playback/noticedpipeline.h"
-#include "playback/playerprocess.h"
+#include "playback/playersupervisor.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QThread>
-#include <QTimer>
 
-#include <algorithm>
+#include <sys/stat.h>
+
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <system_error>
@@ -22,20 +19,15 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcEngine, "tavoro.playback.engine", QtWarningMsg)
 
-using CClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 // Each of the two pauses between the old song's teardown and the new song's build.
 constexpr int kSettleMilliseconds = 30;
 
-// The bounds on the player. Only the player touches song files; these bound how long the
-// jukebox waits for it, and a player that overruns one is killed and restarted, its song ended
-// as an abort.
+// The bounds on the player's answers. Only the player touches song files; these bound how long
+// the jukebox waits for it, and a player that overruns one is killed and restarted, its song
+// ended as an abort (its start-up is bounded by the supervisor).
 //
-// The player must report its start within 10 s: it loads GStreamer's plug-in registry, which
-// takes a few hundred milliseconds on a loaded machine and seconds only when the registry is
-// rebuilt. Its start is waited for once per player, never per song.
-constexpr milliseconds kPlayerStartBound{10000};
 // A song's change to playing opens the file and starts the decoder threads: a few milliseconds
 // on a local disk, a second or two on a sleeping disk or a slow mount. A FIFO or a hung mount
 // never answers; 5 s is beyond any file that plays and short enough for the jukebox to move on.
@@ -53,17 +45,6 @@ void SleepOnThisThread(int milliseconds)
     QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
-// The player program: TAVORO_PLAYER when set (the tests use it), else tavoro-player beside the
-// running program, where it is built and installed.
-std::string PlayerProgram()
-{
-    const char* overridden = std::getenv("TAVORO_PLAYER");
-    if (overridden && *overridden)
-        return overridden;
-    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() +
-           "/tavoro-player";
-}
-
 // The player may have started in another folder than the current one: a relative path is
 // made absolute here, as the URI conversion would do it in this process.
 std::string AbsolutePath(const std::string& path)
@@ -75,6 +56,14 @@ std::string AbsolutePath(const std::string& path)
     if (error)
         return path;
     return here.native() + "/" + path;
+}
+
+// Only a regular file (or a link to one) goes to the player. A path that cannot be examined
+// (missing, unreadable folder) goes too: the player reports it like any file it cannot open.
+bool IsPlayableFile(const std::string& path)
+{
+    struct stat info = {};
+    return path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -104,53 +93,39 @@ struct CPlaybackEngine::CImpl
           player([this](const CPlayerMessage& message) { OnPlayerMessage(message); },
                  [this](const std::string& why) { OnPlayerGone(why); })
     {
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, &receiver, [this] { CheckBounds(); });
-        EnsurePlayer();
     }
 
+    // The player's supervisor ends the player next: closing its socket tells it to release its
+    // song and end, which it is given a second for.
     ~CImpl()
     {
-        Teardown();
-        watchdog.stop();
-        player.Close(static_cast<int>(kStopBound.count()));
-    }
-
-    // Starts the player unless it runs; false when it cannot.
-    bool EnsurePlayer()
-    {
-        if (player.IsRunning())
-            return true;
-        const std::string program = PlayerProgram();
-        std::string error;
-        if (!player.Start(program, error)) {
-            if (!bToldPlayerMissing) {
-                bToldPlayerMissing = true;
-                std::fprintf(stderr, "tavoro-jukebox: the player program %s cannot run (%s)\n",
-                             program.c_str(), error.c_str());
-            }
-            return false;
-        }
-        bPlayerReady = false;
-        tSpawned = CClock::now();
-        ArmWatchdog();
-        return true;
+        nSongSerial = 0;
+        StopNotices();
     }
 
     void OnPlayerMessage(const CPlayerMessage& message)
     {
         switch (message.eType) {
-        case EPlayerMessage::kReady:
-            bPlayerReady = true;
-            tReady = CClock::now();
-            break;
         case EPlayerMessage::kStarted:
         case EPlayerMessage::kStartFailed:
             if (message.nSerial == nSongSerial && eSong == ESong::kStarting) {
                 eSong = ESong::kStarted;
+                player.AnswerArrived();
                 // A failed start leaves the flag as it was; its abort notice follows.
                 if (message.eType == EPlayerMessage::kStartFailed)
                     bSongPlaying = bFlagBeforeStart;
+                else if (!bSongOver)
+                    player.WatchSong(message.nSerial);
+            }
+            break;
+        case EPlayerMessage::kPosition:
+            if (message.nSerial == nSongSerial && nSongSerial != 0) {
+                std::int64_t positionNs = -1;
+                std::int64_t durationNs = -1;
+                if (DecodePosition(message.text, positionNs, durationNs)) {
+                    position.nPositionUs = positionNs < 0 ? -1 : positionNs / 1000;
+                    position.nLengthUs = durationNs < 0 ? -1 : durationNs / 1000;
+                }
             }
             break;
         case EPlayerMessage::kNotBuilt:
@@ -158,6 +133,7 @@ struct CPlaybackEngine::CImpl
                 // Without a pipeline no notice can ever end this song; count it as aborted so
                 // the jukebox moves on instead of waiting for ever.
                 eSong = ESong::kGone;
+                player.AnswerArrived();
                 bSongPlaying = false;
             }
             break;
@@ -166,39 +142,33 @@ struct CPlaybackEngine::CImpl
                 nStopAwaited = 0;
             break;
         case EPlayerMessage::kPlaying:
+            QueueNotice(message.nSerial, message.eType, message.text);
+            break;
         case EPlayerMessage::kEnded:
         case EPlayerMessage::kAborted:
+            if (message.nSerial == nSongSerial && nSongSerial != 0) {
+                // A song that is over no longer moves: nothing more to watch.
+                bSongOver = true;
+                player.StopWatching();
+                player.RenewIfWorn();
+            }
             QueueNotice(message.nSerial, message.eType, message.text);
             break;
         default:
             break;
         }
-        ArmWatchdog();
     }
 
     // The player went: it crashed, or it was killed for overrunning a bound. Its song, if it
     // has not ended, ends now as an abort notice, like any song that cannot be played.
     void OnPlayerGone(const std::string& why)
     {
-        const bool bWasReady = std::exchange(bPlayerReady, false);
         nStopAwaited = 0;
+        bSongOver = true;
         if (nSongSerial != 0 && eSong != ESong::kGone) {
             eSong = ESong::kGone;
             QueueNotice(nSongSerial, EPlayerMessage::kAborted, why);
         }
-        ArmWatchdog();
-        // A player that had started is started again at once, so the next song finds it ready.
-        // One that died before it was ready is started only for the next song, so a broken
-        // installation does not spin.
-        if (bWasReady)
-            QTimer::singleShot(0, &receiver, [this] { EnsurePlayer(); });
-    }
-
-    void KillPlayer(const std::string& why)
-    {
-        qCInfo(lcEngine) << "player killed:" << why.c_str();
-        player.Kill();
-        OnPlayerGone(why);
     }
 
     void QueueNotice(std::uint64_t serial, EPlayerMessage type, const std::string& text)
@@ -219,98 +189,49 @@ struct CPlaybackEngine::CImpl
     }
 
     // Stops and releases the current song in the player. Waits for the player to say so, at
-    // most kStopBound; a player that does not is killed (and restarted).
+    // most kStopBound; a player that does not is killed (and restarted). A player that has not
+    // started yet takes the stop after the song, before anything of it sounds: not waited for.
     void Teardown()
     {
+        player.StopWatching();
         if (nSongSerial == 0)
             return;
         const std::uint64_t serial = std::exchange(nSongSerial, 0);
         const bool bHeld = eSong != ESong::kGone;
         eSong = ESong::kNone;
+        player.AnswerArrived();
         StopNotices();
         if (!bHeld || !player.IsRunning())
             return;
         nStopAwaited = serial;
-        const CClock::time_point sent = CClock::now();
-        if (!player.Send({EPlayerMessage::kStop, serial, {}}) ||
-            !WaitFor([this] { return nStopAwaited == 0; }, sent, kStopBound))
-            KillPlayer("the player did not stop in time");
+        if (!player.Send({EPlayerMessage::kStop, serial, {}})) {
+            player.Kill("the player did not take the stop");
+            return;
+        }
+        player.Poll();
+        if (!player.IsReady()) {
+            nStopAwaited = 0;
+            return;
+        }
+        if (!player.WaitFor([this] { return nStopAwaited == 0; }, kStopBound))
+            player.Kill("the player did not stop in time");
         nStopAwaited = 0;
-    }
-
-    // Reads the player's messages until done() holds or bound has passed since sent (or since
-    // the player was ready, if it was not yet; its start-up is bounded on its own). False when
-    // the bound passed or the player went.
-    template <typename Done> bool WaitFor(Done done, CClock::time_point sent, milliseconds bound)
-    {
-        while (!done()) {
-            if (!player.IsRunning())
-                return false;
-            const CClock::time_point deadline =
-                bPlayerReady ? std::max(sent, tReady) + bound : tSpawned + kPlayerStartBound;
-            const auto left = std::chrono::duration_cast<milliseconds>(deadline - CClock::now());
-            if (left.count() <= 0)
-                return done();
-            player.WaitForInput(static_cast<int>(std::min<long long>(left.count(), 50)));
-        }
-        return true;
-    }
-
-    // The earliest bound the player has to meet now, if any.
-    bool NextDeadline(CClock::time_point& deadline) const
-    {
-        if (!player.IsRunning())
-            return false;
-        if (!bPlayerReady) {
-            deadline = tSpawned + kPlayerStartBound;
-            return true;
-        }
-        if (eSong == ESong::kStarting) {
-            deadline = std::max(tSongSent, tReady) + kStartAnswerBound;
-            return true;
-        }
-        return false;
-    }
-
-    void ArmWatchdog()
-    {
-        CClock::time_point deadline;
-        if (!NextDeadline(deadline)) {
-            watchdog.stop();
-            return;
-        }
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - CClock::now());
-        watchdog.start(static_cast<int>(std::max<long long>(left.count(), 0)) + 1);
-    }
-
-    void CheckBounds()
-    {
-        CClock::time_point deadline;
-        if (NextDeadline(deadline) && CClock::now() >= deadline) {
-            KillPlayer(bPlayerReady ? "the player did not answer in time"
-                                    : "the player did not start in time");
-            return;
-        }
-        ArmWatchdog();
     }
 
     PauseFunction fnPause;
     CNoticeReceiver receiver;
-    QTimer watchdog;
-    CPlayerProcess player;
-    bool bPlayerReady = false;
-    bool bToldPlayerMissing = false;
-    CClock::time_point tSpawned;
-    CClock::time_point tReady;
+    CPlayerSupervisor player;
 
     std::uint64_t nLastSerial = 0;
     bool bSongPlaying = false;
     // The song handed to the player (0: none) and where it stands.
     std::uint64_t nSongSerial = 0;
     ESong eSong = ESong::kNone;
-    CClock::time_point tSongSent;
     bool bFlagBeforeStart = false;
     bool bNoticesStopped = true;
+    // The current song has ended, aborted, or lost its player.
+    bool bSongOver = false;
+    CPlaybackEngine::CSongPosition position;
     std::deque<CNotice> notices;
     // The serial of a stop the player has not confirmed yet.
     std::uint64_t nStopAwaited = 0;
@@ -335,29 +256,47 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
 
     const std::uint64_t serial = ++d.nLastSerial;
     const std::string absolute = AbsolutePath(path);
-    bool bSent = d.EnsurePlayer() && d.player.Send({EPlayerMessage::kPlay, serial, absolute});
+    d.position = {};
+    d.bSongOver = false;
+    if (!IsPlayableFile(absolute)) {
+        // A FIFO would block the player's open() for good, a device would play for ever, a
+        // folder has nothing to play: like any unplayable file, the song ends as an abort.
+        d.bFlagBeforeStart = d.bSongPlaying;
+        d.bSongPlaying = true;
+        d.nSongSerial = serial;
+        d.eSong = CImpl::ESong::kGone;
+        d.bNoticesStopped = false;
+        d.bSongOver = true;
+        d.QueueNotice(serial, EPlayerMessage::kAborted, "not a file");
+        return;
+    }
+    bool bSent =
+        d.player.EnsureRunning() && d.player.Send({EPlayerMessage::kPlay, serial, absolute});
     if (!bSent && d.player.IsRunning()) {
         // The player died since it was last heard from: one new player, one more try.
-        d.KillPlayer("the player did not take the song");
-        bSent = d.EnsurePlayer() && d.player.Send({EPlayerMessage::kPlay, serial, absolute});
+        d.player.Kill("the player did not take the song");
+        bSent = d.player.EnsureRunning() &&
+                d.player.Send({EPlayerMessage::kPlay, serial, absolute});
     }
     if (!bSent) {
         // No player, so no pipeline: nothing can ever end this song. Count it as aborted.
         d.bSongPlaying = false;
         return;
     }
+    d.player.CountSong();
     d.nSongSerial = serial;
     d.eSong = CImpl::ESong::kStarting;
-    d.tSongSent = CClock::now();
     d.bNoticesStopped = false;
     // The song counts as started while the player works on it; a failed start gives the flag
     // back its value from before.
     d.bFlagBeforeStart = d.bSongPlaying;
     d.bSongPlaying = true;
-    d.ArmWatchdog();
-    d.WaitFor(
+    d.player.ExpectAnswer(kStartAnswerBound);
+    // Whatever the player's state, the user-interface thread goes on after kStartWait; the
+    // supervisor's watchdog holds the player to its bounds from there.
+    d.player.WaitFor(
         [&d, serial] { return d.nSongSerial != serial || d.eSong != CImpl::ESong::kStarting; },
-        d.tSongSent, kStartWait);
+        kStartWait);
 }
 
 void CPlaybackEngine::StopPlayback()
@@ -368,6 +307,11 @@ void CPlaybackEngine::StopPlayback()
 bool CPlaybackEngine::IsSongPlaying() const
 {
     return m_impl->bSongPlaying;
+}
+
+CPlaybackEngine::CSongPosition CPlaybackEngine::LastPosition() const
+{
+    return m_impl->position;
 }
 
 void CPlaybackEngine::OnGraphNotify(int message, std::uintptr_t wParam, std::uintptr_t lParam)

@@ -13,11 +13,12 @@ constexpr int WM_GRAPHNOTIFY = 1037;
 // Plays one song at a time, through the player program (tavoro-player, beside this program): a
 // process of its own that holds the GStreamer playbin, so that a file that crashes or blocks the
 // decoder never takes the window with it. The engine starts the player, commands it over a
-// socket pair, and restarts it when it dies. It numbers the songs it hands over (the serial
-// travels with the command and comes back with the song's notices) and owns the playing flag.
-// The player's notices reach the user-interface thread through a receiver of the engine's own,
-// so nothing outside has to relay them. A player that crashes, or does not answer within its
-// bounds (see engine.cpp), is killed and restarted, and its song ends with an abort notice.
+// socket pair (the player's supervisor, CPlayerSupervisor, starts it, holds it to its bounds and
+// restarts it). The engine numbers the songs it hands over (the serial travels with the command
+// and comes back with the song's notices) and owns the playing flag. The player's notices reach
+// the user-interface thread through a receiver of the engine's own, so nothing outside has to
+// relay them. A player that crashes, or does not answer within its bounds (see engine.cpp and
+// playersupervisor.h), is killed and restarted, and its song ends with an abort notice.
 // Lives on the user-interface thread, which never waits on a song file.
 class CPlaybackEngine final : public IPlaybackEngine
 {
@@ -36,14 +37,30 @@ public:
     CPlaybackEngine& operator=(const CPlaybackEngine&) = delete;
 
     // Ends any current song (with the two 30 ms pauses) and hands the file at path to the
-    // player. Waits at most half a second for the player to answer the start (longer only
-    // while a new player starts up).
+    // player; what is not a regular file (a FIFO, a device, a folder) ends at once as an abort
+    // instead. Waits at most half a second for the player to answer the start, whatever state
+    // the player is in.
     void PlaySongFile(const std::string& path) override;
     // Stops and releases the current song; the playing flag keeps its value. A player that does
-    // not confirm the stop within a second is killed.
+    // not confirm the stop within a second is killed; one that has not started yet is not
+    // waited for.
     void StopPlayback() override;
-    // Set when the current pipeline started; cleared only by an end or abort notice.
+    // Set when a song is handed to the player, before the player has answered its start: the
+    // song counts as started while the player works on it. A start the player answers as failed
+    // gives the flag back the value it had before; a song for which no pipeline could be made,
+    // or that no player could take, clears it at once. Otherwise only the song's end or abort
+    // notice clears it.
     bool IsSongPlaying() const override;
+
+    // Where the current song stands, as the player last said (it is asked every second while
+    // the song plays): microseconds from the song's start, and the song's length; -1 when not
+    // known (no song yet, or the player has not said). Kept after the song ends.
+    struct CSongPosition
+    {
+        std::int64_t nPositionUs = -1;
+        std::int64_t nLengthUs = -1;
+    };
+    CSongPosition LastPosition() const;
 
     // The graph notification handler, which the engine's receiver calls for every notice:
     // drains the notices the player has sent for the current song, without waiting. lParam is

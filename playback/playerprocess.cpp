@@ -21,8 +21,17 @@ extern char** environ;
 
 namespace {
 
-// The descriptor on which the player finds its end of the socket pair.
-constexpr int kPlayerSocketFd = 3;
+// What the jukebox takes from the player. A well-behaved player sends a handful of messages per
+// song and one position answer a second; its longest message is an error text of a few
+// kilobytes. At most kMaxBytesPerWake is read each time the socket wakes the user-interface
+// thread, so a flood cannot hold the thread, and the reader then holds at most one unfinished
+// message besides (CPlayerMessageReader::kMaxMessageBytes). A player that sends more than
+// kMaxBytesPerSecond or kMaxMessagesPerSecond, a hundred times what any song needs, is broken.
+constexpr std::size_t kMaxBytesPerWake = 64 * 1024;
+constexpr std::size_t kMaxBytesPerSecond = 1024 * 1024;
+constexpr int kMaxMessagesPerSecond = 1000;
+constexpr std::chrono::seconds kRateWindow{1};
+
 // How long a process that was sent SIGKILL, or that closed its socket, is given to become a
 // zombie before it is left to be reaped later: a process stuck in the kernel can take longer.
 constexpr int kReapMs = 200;
@@ -78,15 +87,14 @@ bool CPlayerProcess::Start(const std::string& program, std::string& error)
         error = std::strerror(errno);
         return false;
     }
-    int childFd = fds[1];
+    CFileDescriptor ours(fds[0]);
+    CFileDescriptor theirs(fds[1]);
     // dup2 onto the same descriptor would keep its close-on-exec flag.
-    if (childFd == kPlayerSocketFd) {
-        childFd = fcntl(fds[1], F_DUPFD_CLOEXEC, kPlayerSocketFd + 1);
-        close(fds[1]);
-    }
+    if (theirs.Get() == kPlayerSocketFd)
+        theirs.Reset(fcntl(theirs.Get(), F_DUPFD_CLOEXEC, kPlayerSocketFd + 1));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, childFd, kPlayerSocketFd);
+    posix_spawn_file_actions_adddup2(&actions, theirs.Get(), kPlayerSocketFd);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t noSignals;
@@ -99,17 +107,18 @@ bool CPlayerProcess::Start(const std::string& program, std::string& error)
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    close(childFd);
     if (spawned != 0) {
-        close(fds[0]);
         error = std::strerror(spawned);
         return false;
     }
     m_nPid = pid;
-    m_nFd = fds[0];
-    fcntl(m_nFd, F_SETFL, fcntl(m_nFd, F_GETFL) | O_NONBLOCK);
+    m_fd = std::move(ours);
+    fcntl(m_fd.Get(), F_SETFL, fcntl(m_fd.Get(), F_GETFL) | O_NONBLOCK);
     m_reader = CPlayerMessageReader();
-    m_pNotifier = std::make_unique<QSocketNotifier>(m_nFd, QSocketNotifier::Read);
+    m_tRateWindow = std::chrono::steady_clock::now();
+    m_nWindowBytes = 0;
+    m_nWindowMessages = 0;
+    m_pNotifier = std::make_unique<QSocketNotifier>(m_fd.Get(), QSocketNotifier::Read);
     QObject::connect(m_pNotifier.get(), &QSocketNotifier::activated, [this] {
         m_bInNotifier = true;
         ReadAvailable();
@@ -124,14 +133,14 @@ bool CPlayerProcess::Send(const CPlayerMessage& message)
         return false;
     // Commands are small and the player reads them as they come: a full socket means a player
     // that no longer reads, which is as good as gone.
-    return SendPlayerMessage(m_nFd, message);
+    return SendPlayerMessage(m_fd.Get(), message);
 }
 
 void CPlayerProcess::WaitForInput(int timeoutMs)
 {
     if (!IsRunning())
         return;
-    pollfd watched = {m_nFd, POLLIN, 0};
+    pollfd watched = {m_fd.Get(), POLLIN, 0};
     if (poll(&watched, 1, std::max(timeoutMs, 0)) > 0)
         ReadAvailable();
 }
@@ -141,13 +150,21 @@ void CPlayerProcess::ReadAvailable()
     if (!IsRunning() || m_bReading)
         return;
     m_bReading = true;
-    std::string why;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_tRateWindow >= kRateWindow) {
+        m_tRateWindow = now;
+        m_nWindowBytes = 0;
+        m_nWindowMessages = 0;
+    }
     bool bGone = false;
-    for (;;) {
+    std::size_t nRead = 0;
+    while (nRead < kMaxBytesPerWake) {
         char bytes[4096];
-        const ssize_t got = read(m_nFd, bytes, sizeof bytes);
+        const ssize_t got =
+            read(m_fd.Get(), bytes, std::min(sizeof bytes, kMaxBytesPerWake - nRead));
         if (got > 0) {
             m_reader.Append(bytes, static_cast<std::size_t>(got));
+            nRead += static_cast<std::size_t>(got);
             continue;
         }
         if (got < 0 && errno == EINTR)
@@ -155,10 +172,23 @@ void CPlayerProcess::ReadAvailable()
         bGone = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
         break;
     }
+    m_nWindowBytes += nRead;
     // Everything the player said before it went still counts: a song's end, or its answer.
-    while (const auto message = m_reader.Next())
+    while (const auto message = m_reader.Next()) {
+        if (++m_nWindowMessages > kMaxMessagesPerSecond)
+            break;
         m_fnOnMessage(*message);
+        if (!IsRunning())
+            break;
+    }
     m_bReading = false;
+    if (!IsRunning())
+        return;
+    if (m_nWindowBytes > kMaxBytesPerSecond || m_nWindowMessages > kMaxMessagesPerSecond) {
+        Kill();
+        m_fnOnGone("the player flooded its socket");
+        return;
+    }
     if (m_reader.Broken()) {
         Kill();
         m_fnOnGone("the player sent something that is not a message");
@@ -217,9 +247,7 @@ void CPlayerProcess::Forget()
         else
             m_pNotifier.reset();
     }
-    if (m_nFd >= 0)
-        close(m_nFd);
-    m_nFd = -1;
+    m_fd.Reset();
     m_nPid = 0;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "playback/playerprotocol.h"
+#include "support/filedescriptor.h"
 
 #include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
 
 #include <functional>
 #include <memory>
@@ -13,7 +17,9 @@ class QSocketNotifier;
 
 // The player program as a child process, and the socket pair to it. What the player sends is
 // read on the user-interface thread, when the socket has something (a QSocketNotifier) or while
-// the owner waits for an answer, and handed to the owner message by message. POSIX only.
+// the owner waits for an answer, and handed to the owner message by message; how much is read
+// at a time and how fast the player may send are capped (see playerprocess.cpp), and a player
+// past its rate counts as broken: it is killed and reported gone. POSIX only.
 class CPlayerProcess final
 {
 public:
@@ -51,11 +57,15 @@ private:
     MessageHandler m_fnOnMessage;
     GoneHandler m_fnOnGone;
     pid_t m_nPid = 0;
-    int m_nFd = -1;
+    CFileDescriptor m_fd;
     std::unique_ptr<QSocketNotifier> m_pNotifier;
     bool m_bReading = false;
     bool m_bInNotifier = false;
     CPlayerMessageReader m_reader;
+    // What the player has sent in the current second of its rate.
+    std::chrono::steady_clock::time_point m_tRateWindow;
+    std::size_t m_nWindowBytes = 0;
+    int m_nWindowMessages = 0;
     // Killed players the kernel has not handed back yet (one stuck in a file system call).
     std::vector<pid_t> m_leftOvers;
 };

@@ -29,11 +29,13 @@ bool IsKnownType(std::uint8_t type)
     switch (static_cast<EPlayerMessage>(type)) {
     case EPlayerMessage::kPlay:
     case EPlayerMessage::kStop:
+    case EPlayerMessage::kQueryPosition:
     case EPlayerMessage::kReady:
     case EPlayerMessage::kStarted:
     case EPlayerMessage::kStartFailed:
     case EPlayerMessage::kNotBuilt:
     case EPlayerMessage::kStopped:
+    case EPlayerMessage::kPosition:
     case EPlayerMessage::kPlaying:
     case EPlayerMessage::kEnded:
     case EPlayerMessage::kAborted:
@@ -87,6 +89,23 @@ std::optional<CPlayerMessage> CPlayerMessageReader::Next()
         m_nRead = 0;
     }
     return message;
+}
+
+std::string EncodePosition(std::int64_t nPositionNs, std::int64_t nDurationNs)
+{
+    std::string text;
+    AppendLittleEndian(text, static_cast<std::uint64_t>(nPositionNs), 8);
+    AppendLittleEndian(text, static_cast<std::uint64_t>(nDurationNs), 8);
+    return text;
+}
+
+bool DecodePosition(const std::string& text, std::int64_t& nPositionNs, std::int64_t& nDurationNs)
+{
+    if (text.size() != 16)
+        return false;
+    nPositionNs = static_cast<std::int64_t>(ReadLittleEndian(text.data(), 8));
+    nDurationNs = static_cast<std::int64_t>(ReadLittleEndian(text.data() + 8, 8));
+    return true;
 }
 
 bool SendPlayerMessage(int fd, const CPlayerMessage& message)

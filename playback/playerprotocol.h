@@ -7,17 +7,24 @@
 
 // The messages between the playback engine and its player process, over a stream socket. Every
 // message is framed by its length, so a path may hold any byte, line breaks included.
+
+// The descriptor on which the player program finds its end of the socket pair: the engine puts
+// it there when it starts the player.
+inline constexpr int kPlayerSocketFd = 3;
+
 enum class EPlayerMessage : std::uint8_t
 {
     // Engine to player.
     kPlay = 'P', // play the file at the path in text; its reports carry the serial
-    kStop = 'S', // stop and release the song of the serial
-                 // Player to engine: answers.
+    kStop = 'S',          // stop and release the song of the serial
+    kQueryPosition = 'Q', // where does the song of the serial stand? (answered by kPosition)
+                          // Player to engine: answers.
     kReady = 'R',       // the player has started and takes commands
     kStarted = 'G',     // the song's change to playing did not fail
     kStartFailed = 'F', // it failed; an aborted notice follows
     kNotBuilt = 'B',    // no pipeline could be made for the song; nothing follows
     kStopped = 'T',     // the song of the serial is stopped and released
+    kPosition = 'N',    // where the song of the serial stands: text is EncodePosition's
                     // Player to engine: notices of the song of the serial.
     kPlaying = 'p', // it plays
     kEnded = 'e',   // it played to its end
@@ -34,6 +41,12 @@ struct CPlayerMessage
 // A message as bytes: its length (4 bytes, little-endian), the type, the serial (8 bytes,
 // little-endian), then the text.
 std::string EncodePlayerMessage(const CPlayerMessage& message);
+
+// The text of a kPosition answer: the stream position and the song's length, in nanoseconds,
+// each 8 bytes little-endian and signed; -1 when the player does not know it.
+std::string EncodePosition(std::int64_t nPositionNs, std::int64_t nDurationNs);
+// False when text is not such a text.
+bool DecodePosition(const std::string& text, std::int64_t& nPositionNs, std::int64_t& nDurationNs);
 
 // Writes the whole message to the stream socket fd (no SIGPIPE when the other end has gone);
 // false when the socket takes no more, for whatever reason.

@@ -2,6 +2,7 @@
 
 #include "playback/audiosink.h"
 #include "playback/gsthandle.h"
+#include "playback/playerconfinement.h"
 #include "playback/playerprotocol.h"
 
 #include <glib-unix.h>
@@ -101,6 +102,7 @@ private:
         std::uint64_t nSerial = 0;
         CGstElementPtr pPlaybin;
         bool bEnded = false;
+        gint64 nLastPosition = -1;
     };
 
     static gboolean OnCommands(gint fd, GIOCondition, gpointer data)
@@ -145,15 +147,39 @@ private:
                 Release();
             Send({EPlayerMessage::kStopped, command.nSerial, {}});
             break;
+        case EPlayerMessage::kQueryPosition:
+            AnswerPosition(command.nSerial);
+            break;
         default:
             break;
         }
+    }
+
+    // The answer to the engine's regular question, which is also its proof that this process
+    // still works. A song that has moved on since the last answer earns a new CPU allowance.
+    void AnswerPosition(std::uint64_t serial)
+    {
+        gint64 position = -1;
+        gint64 duration = -1;
+        if (m_pSong && m_pSong->nSerial == serial) {
+            GstElement* playbin = m_pSong->pPlaybin.get();
+            if (!gst_element_query_position(playbin, GST_FORMAT_TIME, &position))
+                position = -1;
+            if (!gst_element_query_duration(playbin, GST_FORMAT_TIME, &duration))
+                duration = -1;
+            if (position >= 0 && position != m_pSong->nLastPosition) {
+                m_pSong->nLastPosition = position;
+                RenewPlayerCpuAllowance();
+            }
+        }
+        Send({EPlayerMessage::kPosition, serial, EncodePosition(position, duration)});
     }
 
     void Play(std::uint64_t serial, const std::string& path)
     {
         // One pipeline at a time, whatever the engine sent before.
         Release();
+        RenewPlayerCpuAllowance();
         CGstElementPtr playbin = AdoptElement(gst_element_factory_make("playbin", nullptr));
         CGstElementPtr sink = MakeAudioSink();
         if (!playbin || !sink) {

@@ -2,8 +2,15 @@
 
 #include "playback/audiosink.h"
 #include "playback/gsthandle.h"
+#include "playback/playersupervisor.h"
 #include "playback/versiontext.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -34,6 +41,40 @@ bool HasMp3Element(GstElementFactoryListType type)
     return fitting != nullptr;
 }
 
+// The player program answers "--version" once the dynamic linker has loaded it with GLib and
+// GStreamer, before any plug-in: tens of milliseconds, a second or two from a cold disk.
+constexpr std::chrono::milliseconds kPlayerVersionBound{5000};
+
+// Whether the player program is there and runs: it answers "--version" with its name within
+// the bound. Says on standard error why not, since the dialog blames the installation.
+bool PlayerProgramRuns()
+{
+    const std::string program = PlayerProgramPath();
+    QProcess player;
+    player.setProcessChannelMode(QProcess::SeparateChannels);
+    player.setStandardInputFile(QProcess::nullDevice());
+    player.start(QFile::decodeName(program.c_str()), {QStringLiteral("--version")});
+    // One bound for the start and the answer together.
+    QDeadlineTimer deadline(kPlayerVersionBound);
+    std::string why;
+    if (!player.waitForStarted(static_cast<int>(deadline.remainingTime())))
+        why = player.errorString().toStdString();
+    else if (!player.waitForFinished(static_cast<int>(deadline.remainingTime())))
+        why = "it did not answer in time";
+    else if (player.exitStatus() != QProcess::NormalExit || player.exitCode() != 0 ||
+             !player.readAllStandardOutput().startsWith("tavoro-player"))
+        why = "it did not answer as the player does";
+    if (why.empty())
+        return true;
+    if (player.state() != QProcess::NotRunning) {
+        player.kill();
+        player.waitForFinished(1000);
+    }
+    std::fprintf(stderr, "tavoro-jukebox: the player program %s cannot run (%s)\n",
+                 program.c_str(), why.c_str());
+    return false;
+}
+
 } // namespace
 
 bool IsPlaybackRuntimeMissing()
@@ -49,5 +90,5 @@ bool IsPlaybackRuntimeMissing()
     if (!HasMp3Element(GST_ELEMENT_FACTORY_TYPE_PARSER) ||
         !HasMp3Element(GST_ELEMENT_FACTORY_TYPE_DECODER))
         return true;
-    return MakeAudioSink() == nullptr;
+    return MakeAudioSink() == nullptr || !PlayerProgramRuns();
 }

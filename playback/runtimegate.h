@@ -6,7 +6,8 @@
 constexpr const char* kMinimumGStreamerVersion = "1.20";
 
 // True when the playback runtime cannot carry the jukebox: GStreamer does not initialise, is
-// older than kMinimumGStreamerVersion, or lacks an element the engine or the sound player
-// needs (playbin, an MP3 parser and decoder, wavparse, audioconvert, audioresample, appsrc,
-// the audio sink).
+// older than kMinimumGStreamerVersion, lacks an element the engine or the sound player needs
+// (playbin, an MP3 parser and decoder, wavparse, audioconvert, audioresample, appsrc, the audio
+// sink), or the player program (PlayerProgramPath) is missing or does not run: it must answer
+// "--version" within a few seconds.
 bool IsPlaybackRuntimeMissing();

@@ -3,6 +3,7 @@
 # into the committed corpora: new inputs that reach new code, and any crashing input, which is
 # then also a regression input for CTest's replay.
 #   scripts/fuzz.sh [-t SECONDS] [TARGET...]     TARGET: playlist songlist settings gamelanguage urilist
+#                                                playerframes
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=600
@@ -11,10 +12,10 @@ if [ "${1:-}" = "-t" ]; then
     shift 2
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(playlist songlist settings gamelanguage urilist)
+[ ${#targets[@]} -gt 0 ] || targets=(playlist songlist settings gamelanguage urilist playerframes)
 
 "$root/scripts/install-deps.sh"
-"$root/scripts/build-sanitized.sh" $(printf 'fuzz_%s ' "${targets[@]}")
+"$root/scripts/build-sanitized.sh" $(printf -- '--target fuzz_%s ' "${targets[@]}")
 . "$root/tests/sanitizer/environment.sh"
 
 status=0

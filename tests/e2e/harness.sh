@@ -210,6 +210,17 @@ wait_exit() {
     [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
 }
 
+# refused_with_error_dialog WHY: the program started last shows the runtime error dialog as its
+# only window, Esc ends it, and it wrote no settings (WHY names the cause in a failure).
+refused_with_error_dialog() {
+    local dlg
+    dlg=$(wait_window "Error:")
+    key "$dlg" Escape
+    wait_exit
+    [ ! -e "$(dirname "$conf")" ] || fail "a start $1 created settings"
+    ! find_window "$jukebox_title" >/dev/null || fail "a jukebox window appeared"
+}
+
 # find_window NAME [WIDTH]: prints the id of a shown window named exactly NAME (and WIDTH wide).
 find_window() {
     local name=$1 width=${2:-} id

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -319,7 +321,7 @@ TEST(PlayListSave, KeepsWhatTheUserSetUpAroundTheFile)
 }
 
 // A save killed at its rename, the moment its temporary file is whole: the old list is still
-// there, and the next save removes what the killed one left beside it.
+// there, and a save after that leftover has aged past a minute removes it.
 TEST(PlayListSave, AKilledSaveLeavesTheOldListAndNothingThatStays)
 {
     if (!StraceWorks())
@@ -334,18 +336,27 @@ TEST(PlayListSave, AKilledSaveLeavesTheOldListAndNothingThatStays)
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     EXPECT_EQ(ReadBytes(target), kOldBytes);
 
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        std::filesystem::last_write_time(entry.path(),
+                                         std::filesystem::file_time_type::clock::now() -
+                                             std::chrono::minutes(2));
     ASSERT_TRUE(WritePlayListFile(target, NewSongs()));
     EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"list.tvl"});
     EXPECT_EQ(ReadBytes(target), kNewBytes);
 }
 
 // Only temporary files that no running save holds are taken away, and only those named as the
-// saves name them.
+// saves name them. A fresh one without its lock is a save between its create and its lock
+// (two saves in one folder at once): it stays.
 TEST(PlayListSave, RemovesOnlyStaleTemporariesOfItsOwnNaming)
 {
     CTempFolder folder;
     const std::string prefix = kSaveTemporaryPrefix;
     WriteBytes(folder.File(prefix + "Ab12Cd"), std::string(1 << 20, 'x'));
+    std::filesystem::last_write_time(folder.File(prefix + "Ab12Cd"),
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::minutes(2));
+    WriteBytes(folder.File(prefix + "Fresh0"), "a save about to take its lock");
     WriteBytes(folder.File(prefix + "Held00"), "a save that is still running");
     WriteBytes(folder.File(prefix + "notes.txt"), "the user's own");
     std::filesystem::create_directory(folder.Path() / (prefix + "Dir000"));
@@ -356,8 +367,57 @@ TEST(PlayListSave, RemovesOnlyStaleTemporariesOfItsOwnNaming)
     ASSERT_TRUE(WritePlayListFile(folder.File("list.tvl"), NewSongs()));
     close(held);
     EXPECT_EQ(FolderNames(folder.Path()),
-              (std::vector<std::string>{prefix + "Dir000", prefix + "Held00", prefix + "notes.txt",
-                                        "list.tvl"}));
+              (std::vector<std::string>{prefix + "Dir000", prefix + "Fresh0", prefix + "Held00",
+                                        prefix + "notes.txt", "list.tvl"}));
+}
+
+// Many saves into one folder at once, each of its own file: none takes another's temporary
+// file away, so every one succeeds.
+TEST(PlayListSave, SavesSideBySideInOneFolderAllSucceed)
+{
+    CTempFolder folder;
+    constexpr int kSavers = 6;
+    constexpr int kSavesEach = 150;
+    std::vector<pid_t> savers;
+    for (int n = 0; n < kSavers; ++n) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string target = folder.File("list" + std::to_string(n) + ".tvl");
+            int nFailed = 0;
+            for (int i = 0; i < kSavesEach; ++i)
+                nFailed += WritePlayListFile(target, ListOfLength(3)) ? 0 : 1;
+            _exit(nFailed == 0 ? 0 : 1);
+        }
+        savers.push_back(child);
+    }
+    for (const pid_t child : savers) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    EXPECT_EQ(FolderNames(folder.Path()).size(), static_cast<std::size_t>(kSavers));
+}
+
+// The user's own play list made read-only (0444) in a folder the user may write: Save refuses
+// it, as a plain write would, and the list stays as it was.
+TEST(PlayListSave, AReadOnlyListInAWritableFolderIsNotReplaced)
+{
+    CTempFolder folder;
+    const std::string target = folder.File("list.tvl");
+    WriteBytes(target, kOldBytes);
+    ASSERT_EQ(chown(target.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
+
+    EXPECT_FALSE(SaveInChild(target, NewSongs(), [&target] {
+        if (!DropRootPrivileges())
+            return false;
+        // The refusal is the one a plain write meets.
+        const int fd = open(target.c_str(), O_WRONLY);
+        return fd < 0 && errno == EACCES;
+    }));
+    EXPECT_EQ(ReadBytes(target), kOldBytes);
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"list.tvl"});
 }
 
 // The order of the system calls is what makes a save survive a power cut: the temporary file is

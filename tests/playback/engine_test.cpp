@@ -460,6 +460,11 @@ TEST_F(EngineTest, HostileFilesEndAsAbortsAndTheNextSongPlays)
     ASSERT_TRUE(WriteBytes(apeAlone, LyingApeFooter()));
     const QString apeAppended = dir.filePath("good song, then ape footer.mp3");
     ASSERT_TRUE(WriteBytes(apeAppended, ReadBytes(Songs().shortSong) + LyingApeFooter()));
+    // Each empty ID3v2 header makes GStreamer 1.22's tag reader look again from the start: the
+    // player's memory and time grow without end until a bound or a limit ends it.
+    const QString stackedTags = dir.filePath("stacked tags.mp3");
+    ASSERT_TRUE(WriteBytes(stackedTags, QByteArray("ID3\x03\0\0\0\0\0\0", 10).repeated(3300) +
+                                            ReadBytes(Songs().shortSong)));
     const std::string fifo = Local(dir.filePath("fifo.mp3"));
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const CSocketFile socketFile(Local(dir.filePath("socket.mp3")));
@@ -473,8 +478,11 @@ TEST_F(EngineTest, HostileFilesEndAsAbortsAndTheNextSongPlays)
     } cases[] = {
         {"APE footer claiming 4 GiB", Local(apeAlone), true},
         {"good MP3 with that footer appended", Local(apeAppended), true},
-        {"FIFO, which blocks open() for ever", fifo, true},
+        {"33 KB of stacked ID3v2 headers before a song", Local(stackedTags), true},
+        // Not a file: skipped before the player is asked to open it.
+        {"FIFO, which would block open() for ever", fifo, false},
         {"socket", Local(dir.filePath("socket.mp3")), false},
+        {"device that never ends", "/dev/zero", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szCase);
@@ -518,18 +526,15 @@ TEST_F(EngineTest, APlayerKilledMidSongEndsItAsAnAbortAndANewPlayerPlaysTheNext)
     EXPECT_GT(m_sinks->Last()->nBytes.load(), 0);
 }
 
-// A player stuck in a file's open() answers nothing: stopping and closing kill it within a
-// bound (about a second) instead of waiting for it.
+// A player that no longer runs (stopped, or stuck in the kernel) answers nothing: stopping and
+// closing kill it within a bound (about a second) instead of waiting for it.
 TEST_F(EngineTest, AHungPlayerHoldsUpStopAndCloseOnlyBriefly)
 {
-    QTemporaryDir dir;
-    const std::string fifo = Local(dir.filePath("fifo.mp3"));
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-
     for (const bool bClose : {false, true}) {
         SCOPED_TRACE(bClose ? "destroying the engine" : "StopPlayback");
-        m_engine->PlaySongFile(fifo);
-        EXPECT_TRUE(m_engine->IsSongPlaying()) << "the song counts as started while it opens";
+        m_engine->PlaySongFile(Local(Songs().longSong));
+        ASSERT_TRUE(PumpUntil([this] { return m_sinks->Last() && m_sinks->Last()->nBuffers > 0; }));
+        ASSERT_EQ(::kill(m_sinks->Last()->nPid, SIGSTOP), 0);
         QElapsedTimer clock;
         clock.start();
         if (bClose) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ TEST(PlayerProtocolTest, MessagesSurviveAnyTextAndAnySplit)
         {EPlayerMessage::kStop, 7, ""},
         {EPlayerMessage::kAborted, 2, std::string("with\0NUL", 8)},
         {EPlayerMessage::kReady, 0, ""},
+        {EPlayerMessage::kQueryPosition, 8, ""},
+        {EPlayerMessage::kPosition, 8, EncodePosition(1234567890123, -1)},
     };
     std::string stream;
     for (const CPlayerMessage& message : sent)
@@ -49,6 +52,27 @@ TEST(PlayerProtocolTest, MessagesSurviveAnyTextAndAnySplit)
             EXPECT_EQ(received[i].text, sent[i].text);
         }
     }
+}
+
+TEST(PlayerProtocolTest, APositionTextHoldsBothTimesOrIsRefused)
+{
+    const struct
+    {
+        std::int64_t nPosition;
+        std::int64_t nDuration;
+    } cases[] = {{0, 0}, {-1, -1}, {1500000000, 240000000000}, {INT64_MAX, INT64_MIN}};
+    for (const auto& c : cases) {
+        std::int64_t position = 0;
+        std::int64_t duration = 0;
+        ASSERT_TRUE(DecodePosition(EncodePosition(c.nPosition, c.nDuration), position, duration));
+        EXPECT_EQ(position, c.nPosition);
+        EXPECT_EQ(duration, c.nDuration);
+    }
+    std::int64_t position = 0;
+    std::int64_t duration = 0;
+    EXPECT_FALSE(DecodePosition("", position, duration));
+    EXPECT_FALSE(DecodePosition(EncodePosition(1, 2) + "x", position, duration));
+    EXPECT_FALSE(DecodePosition(EncodePosition(1, 2).substr(1), position, duration));
 }
 
 TEST(PlayerProtocolTest, AStreamThatHoldsNoMessageIsBroken)

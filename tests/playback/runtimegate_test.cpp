@@ -3,9 +3,11 @@
 
 #include "playback/audiosink.h"
 #include "playback/gsthandle.h"
+#include "tests/playback/playersinkwatch.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -64,6 +66,7 @@ TEST(VersionTextTest, ComparisonIsNumericAndSymmetric)
 // Runs the gate in a process of its own on this machine's GStreamer, which reports `version`.
 int GateExitCodeFor(const char* version)
 {
+    UseTestPlayer();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LD_PRELOAD", TAVORO_FAKE_GST_VERSION_LIB);
     env.insert("TAVORO_FAKE_GST_VERSION", version);
@@ -96,11 +99,51 @@ TEST(RuntimeGateTest, TheOldestGStreamerLetThroughIsTheOneTheProgramRunsOn)
 
 TEST(RuntimeGateTest, ThisMachinesRuntimeCarriesTheJukebox)
 {
+    UseTestPlayer();
     EXPECT_FALSE(IsPlaybackRuntimeMissing());
+}
+
+// Without a player that runs, every song would abort at once: the gate refuses the start.
+TEST(RuntimeGateTest, APlayerProgramThatDoesNotRunCountsAsMissing)
+{
+    QTemporaryDir dir;
+    const QString notExecutable = dir.filePath("not-executable");
+    QFile(notExecutable).open(QIODevice::WriteOnly);
+    const QString hangs = dir.filePath("hangs");
+    {
+        QFile script(hangs);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec sleep 60\n");
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+    }
+    UseTestPlayer();
+    const QByteArray player = qgetenv("TAVORO_PLAYER");
+    const struct
+    {
+        const char* szCase;
+        QByteArray program;
+        bool bMissing;
+    } cases[] = {
+        {"the player", player, false},
+        {"no program there", QFile::encodeName(dir.filePath("tavoro-player")), true},
+        {"a file that is no program", QFile::encodeName(notExecutable), true},
+        {"a program that never answers", QFile::encodeName(hangs), true},
+        {"a program that answers nothing", "/bin/true", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        qputenv("TAVORO_PLAYER", c.program);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(IsPlaybackRuntimeMissing(), c.bMissing);
+        EXPECT_LT(clock.elapsed(), 8000);
+    }
+    qputenv("TAVORO_PLAYER", player);
 }
 
 TEST(RuntimeGateTest, AnOutputThatCannotBeMadeCountsAsMissing)
 {
+    UseTestPlayer();
     const QByteArray saved = qgetenv("TAVORO_AUDIO_SINK");
     qputenv("TAVORO_AUDIO_SINK", "tavoronosuchsink");
     EXPECT_TRUE(IsPlaybackRuntimeMissing());
@@ -109,6 +152,7 @@ TEST(RuntimeGateTest, AnOutputThatCannotBeMadeCountsAsMissing)
 
 TEST(RuntimeGateTest, ARefusedOutputIsNamedOnStandardErrorOnce)
 {
+    UseTestPlayer();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TAVORO_AUDIO_SINK", "tavoronosuchsink sync=true");
     QProcess probe;
@@ -132,6 +176,7 @@ QString PluginFile(const char* name)
 TEST(RuntimeGateTest, AMissingPlugInCountsAsAMissingRuntime)
 {
     ASSERT_TRUE(InitialiseGStreamer());
+    UseTestPlayer();
     const QString playbackPlugin = PluginFile("playback");
     ASSERT_FALSE(playbackPlugin.isEmpty());
     const QDir pluginDir = QFileInfo(playbackPlugin).dir();

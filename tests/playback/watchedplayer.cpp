@@ -4,15 +4,15 @@
 //   made PID N / buffer PID N BYTES STEADY_NS / eos PID N / gone PID N
 // where N numbers the sinks of this process from 0. Without the variable it is the plain player.
 #include "playback/audiosink.h"
+#include "playback/playerconfinement.h"
+#include "playback/playerprotocol.h"
 #include "playback/playersession.h"
 
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -81,16 +81,16 @@ CGstElementPtr MakeWatchedSink()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    // Test players never outlive the test that started them.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    std::signal(SIGPIPE, SIG_IGN);
+    // Prepared as the real player prepares itself: it dies with the test that started it.
+    if (const auto status = PreparePlayerProgram(argc, argv))
+        return *status;
     const char* watch = std::getenv("TAVORO_SINK_WATCH");
     if (watch && *watch) {
         g_nWatchFd = open(watch, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
         if (g_nWatchFd >= 0)
             SetAudioSinkFactory(MakeWatchedSink);
     }
-    return RunPlayerSession(3);
+    return RunPlayerSession(kPlayerSocketFd);
 }

@@ -46,6 +46,7 @@ class StartupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        qputenv("TAVORO_PLAYER", TAVORO_PLAYER_PROGRAM);
         m_inFolder.emplace(QFile::encodeName(m_folder.path()).toStdString());
         ASSERT_TRUE(m_inFolder->Entered());
         QFile::remove(SettingsFile());

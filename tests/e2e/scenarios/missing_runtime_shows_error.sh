@@ -7,8 +7,4 @@ export GST_PLUGIN_SYSTEM_PATH_1_0=$work/no-plugins GST_PLUGIN_PATH_1_0=$work/no-
 export GST_PLUGIN_PATH=$work/no-plugins GST_REGISTRY_1_0=$work/registry.bin
 
 start_jukebox
-dlg=$(wait_window "Error:")
-key "$dlg" Escape
-wait_exit
-[ ! -e "$(dirname "$conf")" ] || fail "a start without playback runtime created settings"
-! find_window "$jukebox_title" >/dev/null || fail "a jukebox window appeared"
+refused_with_error_dialog "without playback runtime"

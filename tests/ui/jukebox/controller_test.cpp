@@ -328,21 +328,23 @@ TEST_F(ControllerStateTest, EveryChangeIsAnnouncedAfterItIsMade)
 {
     AddSongs(3);
     m_controller.UpdateButtonStates();
-    m_seen.clear();
-
-    m_controller.OnTurnOnOff();
-    ASSERT_FALSE(m_seen.empty());
-    EXPECT_EQ(m_seen.back(), (CSeen{true, "song0", true}));
-
-    m_seen.clear();
-    m_controller.OnPlayNext();
-    ASSERT_FALSE(m_seen.empty());
-    EXPECT_EQ(m_seen.back(), (CSeen{true, "song1", true}));
-
-    m_seen.clear();
-    m_controller.OnTurnOnOff();
-    ASSERT_FALSE(m_seen.empty());
-    EXPECT_EQ(m_seen.back(), (CSeen{false, "", false}));
+    struct
+    {
+        const char* name;
+        void (CJukeboxController::*action)();
+        CSeen last;
+    } const steps[] = {
+        {"Turn On", &CJukeboxController::OnTurnOnOff, {true, "song0", true}},
+        {"Play Next", &CJukeboxController::OnPlayNext, {true, "song1", true}},
+        {"Turn Off", &CJukeboxController::OnTurnOnOff, {false, "", false}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        m_seen.clear();
+        (m_controller.*step.action)();
+        ASSERT_FALSE(m_seen.empty());
+        EXPECT_EQ(m_seen.back(), step.last);
+    }
 
     // Nothing changed: nothing is announced.
     m_seen.clear();
