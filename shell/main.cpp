@@ -2,6 +2,7 @@
 #include "shell/jukeboxapp.h"
 #include "shell/sendcommand.h"
 #include "shell/sessionbus.h"
+#include "shell/waylandsession.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     // jukebox starts are given an address that names no bus.
     if (!SessionBusIfAny())
         qputenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBusAddress);
+    ChooseXwaylandOnWaylandSession();
     QApplication application(argc, argv);
     // Lets the desktop (a Wayland compositor, a task bar) tie the windows to the menu entry and
     // its icon.
