@@ -39,7 +39,7 @@ CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, CJukeboxRemote& jukebo
                                          const QDBusConnection& bus)
     : QDBusAbstractAdaptor(object), m_jukebox(jukebox), m_bus(bus),
       m_bLastSounding(jukebox.SongSounds()), m_bLastCanGoNext(jukebox.CanPlayNext()),
-      m_bLastCanPlay(!jukebox.IsOn() && jukebox.CanTurnOnOff()),
+      m_bLastCanPlay(jukebox.CanTurnOnOff()),
       m_bLastCanPause(jukebox.IsOn() && jukebox.CanTurnOnOff()), m_lastSong(jukebox.NowPlaying())
 {
     connect(&m_jukebox, &CJukeboxRemote::Changed, this, &CMprisPlayerAdaptor::OnJukeboxChanged);
@@ -83,8 +83,10 @@ bool CMprisPlayerAdaptor::CanGoNext() const
 
 bool CMprisPlayerAdaptor::CanPlay() const
 {
-    // Play is Turn On: it does something only while off, with songs to play.
-    return !m_jukebox.IsOn() && m_jukebox.CanTurnOnOff();
+    // PlayPause (the power button) does something whenever the button is enabled. Clients read
+    // CanPlay as whether the player can be controlled at all (playerctl shows no metadata of a
+    // player that cannot play), so it stays true while on too.
+    return m_jukebox.CanTurnOnOff();
 }
 
 void CMprisPlayerAdaptor::Next()

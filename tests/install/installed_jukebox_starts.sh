@@ -45,7 +45,8 @@ songs=$HOME/Music
 mkdir -p "$songs"
 printf 'XDG_MUSIC_DIR="$HOME/Music"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
 make_songs Alpha
-read -ra command <<<"$(sed -n 's/^Exec=//p' "$entry")"
+# A launcher given no files drops the entry's field codes (%F: the files of "Open with").
+read -ra command <<<"$(sed -n 's/^Exec=//p' "$entry" | sed 's/ %[fFuU]//g')"
 [ "${command[0]}" = tavoro-jukebox ] || fail "the entry starts '${command[0]}'"
 E2E_APP=$usr/bin/tavoro-jukebox
 start_desktop

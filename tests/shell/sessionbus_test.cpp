@@ -255,9 +255,9 @@ TEST_F(SessionBusTest, PlayNextAndStopAreClicksOnTheButtonsWithTheirSounds)
                     .path()
                     .startsWith("/com/quorvel/TavoroJukebox/Song/"));
 
-    // Play is Turn On and Pause Turn Off: the one can do nothing while on, the other can.
-    EXPECT_FALSE(Announced("CanPlay").toBool());
+    // Pause is Turn Off: possible while on.
     EXPECT_TRUE(Announced("CanPause").toBool());
+    EXPECT_TRUE(Property(kPlayer, "CanPlay").toBool());
     // Play while on changes nothing.
     m_sounds.m_played.clear();
     ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);

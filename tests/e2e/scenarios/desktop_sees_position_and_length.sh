@@ -1,5 +1,5 @@
 # A desktop media client (playerctl) sees the song that plays move on: its position grows while
-# it sounds, its length is known, and when the jukebox is off the position is 0.
+# it sounds, its title and length are known, and when the jukebox is off the position is 0.
 . "$(dirname "$0")/../harness.sh"
 . "$(dirname "$0")/../sessionbus.sh"
 start_desktop
@@ -26,6 +26,7 @@ length_known() {
     [ "$length" -gt 30000000 ] && [ "$length" -lt 40000000 ]
 }
 wait_until 0 "the song's length" length_known
+[ "$(pc metadata xesam:title)" = Alpha ] || fail "playerctl shows the title $(pc metadata xesam:title)"
 
 pc stop
 wait_title "$win" "$jukebox_title"
