@@ -9,7 +9,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <system_error>
@@ -235,6 +237,7 @@ struct CPlaybackEngine::CImpl
     std::deque<CNotice> notices;
     // The serial of a stop the player has not confirmed yet.
     std::uint64_t nStopAwaited = 0;
+    double dVolume = 1.0;
 };
 
 CPlaybackEngine::CPlaybackEngine() : CPlaybackEngine(SleepOnThisThread) {}
@@ -270,13 +273,17 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
         d.QueueNotice(serial, EPlayerMessage::kAborted, "not a file");
         return;
     }
-    bool bSent =
-        d.player.EnsureRunning() && d.player.Send({EPlayerMessage::kPlay, serial, absolute});
+    // The volume goes before every song: the player may be a new one since the last.
+    const auto handOver = [&d, serial, &absolute] {
+        return d.player.EnsureRunning() &&
+               d.player.Send({EPlayerMessage::kVolume, 0, EncodeVolume(d.dVolume)}) &&
+               d.player.Send({EPlayerMessage::kPlay, serial, absolute});
+    };
+    bool bSent = handOver();
     if (!bSent && d.player.IsRunning()) {
         // The player died since it was last heard from: one new player, one more try.
         d.player.Kill("the player did not take the song");
-        bSent = d.player.EnsureRunning() &&
-                d.player.Send({EPlayerMessage::kPlay, serial, absolute});
+        bSent = handOver();
     }
     if (!bSent) {
         // No player, so no pipeline: nothing can ever end this song. Count it as aborted.
@@ -312,6 +319,20 @@ bool CPlaybackEngine::IsSongPlaying() const
 CPlaybackEngine::CSongPosition CPlaybackEngine::LastPosition() const
 {
     return m_impl->position;
+}
+
+void CPlaybackEngine::SetVolume(double dVolume)
+{
+    CImpl& d = *m_impl;
+    d.dVolume = std::isnan(dVolume) ? 1.0 : std::clamp(dVolume, 0.0, 1.0);
+    // A player that cannot take it now gets it with the next song.
+    if (d.player.IsRunning())
+        d.player.Send({EPlayerMessage::kVolume, 0, EncodeVolume(d.dVolume)});
+}
+
+double CPlaybackEngine::Volume() const
+{
+    return m_impl->dVolume;
 }
 
 void CPlaybackEngine::OnGraphNotify(int message, std::uintptr_t wParam, std::uintptr_t lParam)

@@ -62,6 +62,13 @@ public:
     };
     CSongPosition LastPosition() const;
 
+    // The songs' volume, linear from 0 (silent) to 1 (full, the start): clamped, sent to the
+    // player at once for the song that sounds, and again before every song, so that a player
+    // started anew (after a crash, or replaced after many songs) plays at it too. The interface
+    // sounds are not the engine's and keep full volume.
+    void SetVolume(double dVolume);
+    double Volume() const;
+
     // The graph notification handler, which the engine's receiver calls for every notice:
     // drains the notices the player has sent for the current song, without waiting. lParam is
     // the serial of the song that posted the notice; a message other than WM_GRAPHNOTIFY, a

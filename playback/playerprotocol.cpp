@@ -2,7 +2,9 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +32,7 @@ bool IsKnownType(std::uint8_t type)
     case EPlayerMessage::kPlay:
     case EPlayerMessage::kStop:
     case EPlayerMessage::kQueryPosition:
+    case EPlayerMessage::kVolume:
     case EPlayerMessage::kReady:
     case EPlayerMessage::kStarted:
     case EPlayerMessage::kStartFailed:
@@ -105,6 +108,27 @@ bool DecodePosition(const std::string& text, std::int64_t& nPositionNs, std::int
         return false;
     nPositionNs = static_cast<std::int64_t>(ReadLittleEndian(text.data(), 8));
     nDurationNs = static_cast<std::int64_t>(ReadLittleEndian(text.data() + 8, 8));
+    return true;
+}
+
+std::string EncodeVolume(double dVolume)
+{
+    constexpr double kFull = 1000000.0;
+    const double clamped = std::isnan(dVolume) ? 1.0 : std::clamp(dVolume, 0.0, 1.0);
+    std::string text;
+    AppendLittleEndian(text, static_cast<std::uint64_t>(std::lround(clamped * kFull)), 4);
+    return text;
+}
+
+bool DecodeVolume(const std::string& text, double& dVolume)
+{
+    constexpr std::uint64_t kFull = 1000000;
+    if (text.size() != 4)
+        return false;
+    const std::uint64_t millionths = ReadLittleEndian(text.data(), 4);
+    if (millionths > kFull)
+        return false;
+    dVolume = static_cast<double>(millionths) / static_cast<double>(kFull);
     return true;
 }
 

@@ -18,6 +18,7 @@ enum class EPlayerMessage : std::uint8_t
     kPlay = 'P', // play the file at the path in text; its reports carry the serial
     kStop = 'S',          // stop and release the song of the serial
     kQueryPosition = 'Q', // where does the song of the serial stand? (answered by kPosition)
+    kVolume = 'V',        // the songs' volume from now on, this song's too: text is EncodeVolume's
                           // Player to engine: answers.
     kReady = 'R',       // the player has started and takes commands
     kStarted = 'G',     // the song's change to playing did not fail
@@ -47,6 +48,12 @@ std::string EncodePlayerMessage(const CPlayerMessage& message);
 std::string EncodePosition(std::int64_t nPositionNs, std::int64_t nDurationNs);
 // False when text is not such a text.
 bool DecodePosition(const std::string& text, std::int64_t& nPositionNs, std::int64_t& nDurationNs);
+
+// The text of a kVolume command: the stream volume in millionths (0 silent, 1000000 full),
+// 4 bytes little-endian. The volume is clamped to 0..1; a value that is no number is full.
+std::string EncodeVolume(double dVolume);
+// False when text is not such a text or names more than full volume.
+bool DecodeVolume(const std::string& text, double& dVolume);
 
 // Writes the whole message to the stream socket fd (no SIGPIPE when the other end has gone);
 // false when the socket takes no more, for whatever reason.

@@ -150,9 +150,23 @@ private:
         case EPlayerMessage::kQueryPosition:
             AnswerPosition(command.nSerial);
             break;
+        case EPlayerMessage::kVolume:
+            SetVolume(command.text);
+            break;
         default:
             break;
         }
+    }
+
+    // The song that sounds changes at once; every later song starts at this volume.
+    void SetVolume(const std::string& text)
+    {
+        double volume = 1.0;
+        if (!DecodeVolume(text, volume))
+            return;
+        m_dVolume = volume;
+        if (m_pSong)
+            g_object_set(m_pSong->pPlaybin.get(), "volume", m_dVolume, nullptr);
     }
 
     // The answer to the engine's regular question, which is also its proof that this process
@@ -187,6 +201,8 @@ private:
             return;
         }
         SetAudioOnly(playbin.get());
+        // Linear, as the desktop's volume is: 0.5 is half the amplitude.
+        g_object_set(playbin.get(), "volume", m_dVolume, nullptr);
         g_object_set(playbin.get(), "audio-sink", sink.get(), nullptr);
         const CGCharPtr uri = PathToUri(path);
         if (uri)
@@ -275,6 +291,8 @@ private:
     bool m_bQuit = false;
     CPlayerMessageReader m_reader;
     std::unique_ptr<CSong> m_pSong;
+    // The songs' volume, 0 to 1, as the engine last said; full until it says.
+    double m_dVolume = 1.0;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/keyowner.h"
 #include "app/languagedetect.h"
 #include "app/settingsstore.h"
+#include "app/songvolume.h"
 #include "library/productname.h"
 #include "library/songlist.h"
 #include "playback/engine.h"
@@ -148,6 +149,14 @@ void CJukeboxApp::RunJukebox()
         const CPlaybackEngine::CSongPosition position = engine.LastPosition();
         return CSongClock{std::max<std::int64_t>(position.nPositionUs, 0), position.nLengthUs,
                           true};
+    });
+    // The songs' volume is the program's own setting: applied before the first song, written
+    // whenever a client changes it, so a crash keeps it too.
+    const double volume = ReadSongVolume(*m_settings);
+    engine.SetVolume(volume);
+    remote.SetVolumeOwner(volume, [this, &engine](double dVolume) {
+        engine.SetVolume(dVolume);
+        WriteSongVolume(*m_settings, dVolume);
     });
     CSessionBusInterfaces busInterfaces(remote);
     if (!m_szSongToPlay.empty())

@@ -1,5 +1,6 @@
 #include "shell/jukeboxremote.h"
 
+#include "app/songvolume.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
 #include <QApplication>
@@ -28,6 +29,17 @@ CSongClock CJukeboxRemote::SongClock() const
     if (!m_fnClock || !SongSounds())
         return CSongClock();
     return m_fnClock();
+}
+
+void CJukeboxRemote::SetVolume(double dVolume)
+{
+    const double volume = ClampSongVolume(dVolume);
+    if (volume == m_dVolume)
+        return;
+    m_dVolume = volume;
+    if (m_fnApplyVolume)
+        m_fnApplyVolume(volume);
+    emit Changed();
 }
 
 void CJukeboxRemote::PressPower()

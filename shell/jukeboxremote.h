@@ -44,6 +44,18 @@ public:
     CSongClock SongClock() const;
     void SetClockSource(std::function<CSongClock()> clock) { m_fnClock = std::move(clock); }
 
+    // The songs' volume, 0 to 1 (the interface sounds keep full volume).
+    double Volume() const { return m_dVolume; }
+    // Clamps the volume to 0..1, hands it to its owner (the engine and the settings) at once and
+    // announces it with Changed; the same volume again does nothing.
+    void SetVolume(double dVolume);
+    // The volume the jukebox starts at, and where every change goes.
+    void SetVolumeOwner(double dVolume, std::function<void(double)> apply)
+    {
+        m_dVolume = dVolume;
+        m_fnApplyVolume = std::move(apply);
+    }
+
     // Presses the power button or the Play Next button; a disabled button does nothing.
     void PressPower();
     void PressPlayNext();
@@ -68,6 +80,8 @@ private:
     CJukeboxDlg& m_jukebox;
     CJukeboxController& m_controller;
     std::function<CSongClock()> m_fnClock;
+    double m_dVolume = 1.0;
+    std::function<void(double)> m_fnApplyVolume;
     // The power-off command has cleared the power flag; the song that played goes on.
     bool m_bSongGoesOnAfterPowerOff = false;
 };

@@ -78,12 +78,12 @@ public:
     QVariantMap Metadata() const;
     bool CanGoNext() const;
     bool CanPlay() const;
-    // The jukebox has no rate, volume or position of its own: these stay fixed and a client's
-    // setting is ignored.
+    // The jukebox has no rate of its own: it stays 1 and a client's setting is ignored.
     double Rate() const { return 1.0; }
     void SetRate(double) {}
-    double Volume() const { return 1.0; }
-    void SetVolume(double) {}
+    // The songs' volume; a client's setting is clamped to 0..1, kept, and announced.
+    double Volume() const { return m_jukebox.Volume(); }
+    void SetVolume(double dVolume) { m_jukebox.SetVolume(dVolume); }
     // Microseconds from the start of the song that sounds; 0 when none does. No seeking.
     qlonglong Position() const { return m_jukebox.SongClock().nPositionUs; }
     bool CanGoPrevious() const { return false; }
@@ -122,6 +122,7 @@ private:
     bool m_bLastCanPlay = false;
     bool m_bLastCanPause = false;
     std::int64_t m_nLastLengthUs = -1;
+    double m_dLastVolume = 1.0;
     // The length of a song is known a moment after it starts: looked at every second.
     QTimer m_lengthWatch;
     CNowPlaying m_lastSong;

@@ -526,6 +526,45 @@ TEST_F(EngineTest, APlayerKilledMidSongEndsItAsAnAbortAndANewPlayerPlaysTheNext)
     EXPECT_GT(m_sinks->Last()->nBytes.load(), 0);
 }
 
+// The songs' volume scales what reaches the output: at 0.25 a song peaks at a quarter of its
+// full-volume peak. It holds for the next song and for a player started anew after the last
+// one died, and a change reaches the song that sounds at once.
+TEST_F(EngineTest, TheVolumeScalesTheSongsAndOutlivesTheSongAndThePlayer)
+{
+    m_engine->PlaySongFile(Local(Songs().shortSong));
+    ASSERT_TRUE(WaitForSongEnd());
+    const std::int64_t full = m_sinks->Sink(0)->nPeakMillionths;
+    // A tone well above silence, in a sample format the watch reads.
+    ASSERT_GT(full, 100000);
+    const auto nearQuarter = [full](std::int64_t peak) {
+        return peak > full / 4 - full / 20 && peak < full / 4 + full / 20;
+    };
+
+    m_engine->SetVolume(0.25);
+    m_engine->PlaySongFile(Local(Songs().shortSong));
+    ASSERT_TRUE(WaitForSongEnd());
+    ASSERT_EQ(m_sinks->SinkCount(), 2);
+    EXPECT_PRED1(nearQuarter, m_sinks->Sink(1)->nPeakMillionths.load());
+
+    const pid_t first = m_sinks->Sink(1)->nPid;
+    RestartThePlayer();
+    m_engine->PlaySongFile(Local(Songs().shortSong));
+    ASSERT_TRUE(WaitForSongEnd());
+    EXPECT_EQ(m_log.LastEnd(), CEngineLog::kComplete);
+    ASSERT_EQ(m_sinks->SinkCount(), 3);
+    EXPECT_NE(m_sinks->Last()->nPid, first);
+    EXPECT_PRED1(nearQuarter, m_sinks->Last()->nPeakMillionths.load());
+
+    m_engine->PlaySongFile(Local(Songs().longSong));
+    ASSERT_TRUE(PumpUntil([&] { return m_sinks->SinkCount() == 4 && m_sinks->Last()->nBuffers > 20; }));
+    EXPECT_PRED1(nearQuarter, m_sinks->Last()->nPeakMillionths.load());
+    m_engine->SetVolume(2.0);
+    EXPECT_DOUBLE_EQ(m_engine->Volume(), 1.0);
+    EXPECT_TRUE(PumpUntil([&] { return m_sinks->Last()->nPeakMillionths > full * 9 / 10; }));
+    EXPECT_TRUE(m_engine->IsSongPlaying());
+    m_engine->StopPlayback();
+}
+
 // A player that no longer runs (stopped, or stuck in the kernel) answers nothing: stopping and
 // closing kill it within a bound (about a second) instead of waiting for it.
 TEST_F(EngineTest, AHungPlayerHoldsUpStopAndCloseOnlyBriefly)

@@ -29,6 +29,7 @@ TEST(PlayerProtocolTest, MessagesSurviveAnyTextAndAnySplit)
         {EPlayerMessage::kReady, 0, ""},
         {EPlayerMessage::kQueryPosition, 8, ""},
         {EPlayerMessage::kPosition, 8, EncodePosition(1234567890123, -1)},
+        {EPlayerMessage::kVolume, 0, EncodeVolume(0.25)},
     };
     std::string stream;
     for (const CPlayerMessage& message : sent)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -73,7 +74,9 @@ void CPlayerSinkWatch::Refresh() const
         if (event == "buffer") {
             std::int64_t bytes = 0;
             std::int64_t ns = 0;
-            line >> bytes >> ns;
+            std::int64_t peak = -1;
+            line >> bytes >> ns >> peak;
+            record.nPeakMillionths = std::max(record.nPeakMillionths.load(), peak);
             if (record.nFirstBufferNs == 0)
                 record.nFirstBufferNs = ns;
             record.nBytes += bytes;

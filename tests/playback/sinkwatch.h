@@ -15,6 +15,9 @@ struct CSinkRecord
     std::atomic<bool> bAlive{true};
     // steady_clock nanoseconds of the first buffer, 0 before it.
     std::atomic<std::int64_t> nFirstBufferNs{0};
+    // The loudest sample so far, in millionths of full scale; -1 while not known (no buffer
+    // yet, or a sample format the watch does not read). Filled by the players' watch only.
+    std::atomic<std::int64_t> nPeakMillionths{-1};
     // The player process that made the sink (0: this process).
     std::atomic<int> nPid{0};
 };

@@ -1,8 +1,9 @@
 // The player program as the tests start it: the real player, whose every song sink, while the
 // environment names a watch file in TAVORO_SINK_WATCH, is a fakesink (sync=true, so it plays in
 // real time) that appends to that file what reaches it, one line per event:
-//   made PID N / buffer PID N BYTES STEADY_NS / eos PID N / gone PID N
-// where N numbers the sinks of this process from 0. Without the variable it is the plain player.
+//   made PID N / buffer PID N BYTES STEADY_NS PEAK / eos PID N / gone PID N
+// where N numbers the sinks of this process from 0 and PEAK is the buffer's loudest sample in
+// millionths of full scale (-1 for a sample format it does not read). Without the variable it is the plain player.
 #include "playback/audiosink.h"
 #include "playback/playerconfinement.h"
 #include "playback/playerprotocol.h"
@@ -11,10 +12,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -42,14 +47,47 @@ std::int64_t SteadyNs()
         .count();
 }
 
-GstPadProbeReturn OnSinkData(GstPad*, GstPadProbeInfo* info, gpointer data)
+// The loudest sample of an interleaved S16LE or F32LE buffer, in millionths of full scale; what
+// the song's stream volume did to it is in there.
+long long PeakMillionths(GstPad* pad, GstBuffer* buffer)
+{
+    const CGstCapsPtr caps(gst_pad_get_current_caps(pad));
+    if (!caps || gst_caps_get_size(caps.get()) == 0)
+        return -1;
+    const gchar* format = gst_structure_get_string(gst_caps_get_structure(caps.get(), 0), "format");
+    if (!format)
+        return -1;
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+        return -1;
+    double peak = -1.0;
+    if (std::strcmp(format, "S16LE") == 0) {
+        peak = 0.0;
+        for (gsize i = 0; i + 1 < map.size; i += 2) {
+            std::int16_t sample = 0;
+            std::memcpy(&sample, map.data + i, 2);
+            peak = std::max(peak, std::fabs(sample / 32768.0));
+        }
+    } else if (std::strcmp(format, "F32LE") == 0) {
+        peak = 0.0;
+        for (gsize i = 0; i + 3 < map.size; i += 4) {
+            float sample = 0;
+            std::memcpy(&sample, map.data + i, 4);
+            peak = std::max(peak, static_cast<double>(std::fabs(sample)));
+        }
+    }
+    gst_buffer_unmap(buffer, &map);
+    return peak < 0 ? -1 : std::llround(peak * 1e6);
+}
+
+GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer data)
 {
     // Streaming thread.
     const int sink = GPOINTER_TO_INT(data);
     if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
-        Log(Prefix("buffer", sink) + " " +
-            std::to_string(gst_buffer_get_size(GST_PAD_PROBE_INFO_BUFFER(info))) + " " +
-            std::to_string(SteadyNs()));
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        Log(Prefix("buffer", sink) + " " + std::to_string(gst_buffer_get_size(buffer)) + " " +
+            std::to_string(SteadyNs()) + " " + std::to_string(PeakMillionths(pad, buffer)));
     } else if ((info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) &&
                GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS) {
         Log(Prefix("eos", sink));

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
+#include "app/songvolume.h"
 #include "library/songlist.h"
 #include "shell/jukeboxremote.h"
 #include "shell/sessionbus.h"
@@ -147,6 +148,12 @@ protected:
     QDBusMessage Command(const QString& method, const QList<QVariant>& arguments = {})
     {
         return Call(kJukeboxBusName, kJukeboxObjectPath, kJukeboxInterface, method, arguments);
+    }
+    QDBusMessage SetProperty(const QString& interface, const QString& name, const QVariant& value)
+    {
+        return Call(kMprisBusName, kMprisObjectPath,
+                    QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                    {interface, name, QVariant::fromValue(QDBusVariant(value))});
     }
     QVariant Property(const QString& interface, const QString& name)
     {
@@ -449,6 +456,44 @@ TEST_F(SessionBusTest, PositionAndLengthFollowTheSongsClock)
     ASSERT_EQ(Player("Seek", {QVariant::fromValue(qlonglong(1000000))}).type(),
               QDBusMessage::ReplyMessage);
     EXPECT_EQ(Property(kPlayer, "Position").toLongLong(), 1500000);
+}
+
+// A client's volume is clamped, reaches the volume's owner at once, is announced, and lives in
+// the settings file under the program's own key, where the next start finds it. Rate stays 1.
+TEST_F(SessionBusTest, AVolumeSetIsClampedAnnouncedAndStoredForTheNextStart)
+{
+    Open();
+    std::vector<double> applied;
+    m_remote->SetVolumeOwner(ReadSongVolume(*m_store), [this, &applied](double dVolume) {
+        applied.push_back(dVolume);
+        WriteSongVolume(*m_store, dVolume);
+    });
+    EXPECT_DOUBLE_EQ(Property(kPlayer, "Volume").toDouble(), 1.0);
+
+    ASSERT_EQ(SetProperty(kPlayer, "Volume", -1.0).type(), QDBusMessage::ReplyMessage);
+    EXPECT_DOUBLE_EQ(Announced("Volume").toDouble(), 0.0);
+    ASSERT_FALSE(applied.empty());
+    EXPECT_DOUBLE_EQ(applied.back(), 0.0);
+    EXPECT_DOUBLE_EQ(Property(kPlayer, "Volume").toDouble(), 0.0);
+
+    ASSERT_EQ(SetProperty(kPlayer, "Volume", 2.0).type(), QDBusMessage::ReplyMessage);
+    EXPECT_DOUBLE_EQ(Announced("Volume").toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(applied.back(), 1.0);
+
+    ASSERT_EQ(SetProperty(kPlayer, "Volume", 0.3).type(), QDBusMessage::ReplyMessage);
+    EXPECT_DOUBLE_EQ(Announced("Volume").toDouble(), 0.3);
+    EXPECT_DOUBLE_EQ(applied.back(), 0.3);
+
+    ASSERT_EQ(SetProperty(kPlayer, "Rate", 2.0).type(), QDBusMessage::ReplyMessage);
+    EXPECT_DOUBLE_EQ(Property(kPlayer, "Rate").toDouble(), 1.0);
+
+    // The file as the next start reads it: the program's own group, not the window's.
+    QSettings stored(QSettings::NativeFormat, QSettings::UserScope, "Quorvel", kAppName);
+    EXPECT_EQ(stored.value("Player/Volume").toString(), "0.3");
+    EXPECT_FALSE(stored.contains("Save/Volume"));
+    EXPECT_FALSE(stored.contains("Window/Volume"));
+    const CSettingsStore nextStart(QStringLiteral("Quorvel"), kAppName);
+    EXPECT_DOUBLE_EQ(ReadSongVolume(nextStart), 0.3);
 }
 
 // OpenUri does what a drop of the file on the window does: it switches the jukebox on, plays
