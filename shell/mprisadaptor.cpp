@@ -40,8 +40,8 @@ CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, CJukeboxRemote& jukebo
     : QDBusAbstractAdaptor(object), m_jukebox(jukebox), m_bus(bus),
       m_bLastSounding(jukebox.SongSounds()), m_bLastCanGoNext(jukebox.CanPlayNext()),
       m_bLastCanPlay(jukebox.CanTurnOnOff()),
-      m_bLastCanPause(jukebox.IsOn() && jukebox.CanTurnOnOff()),
-      m_dLastVolume(jukebox.Volume()), m_lastSong(jukebox.NowPlaying())
+      m_bLastCanPause(jukebox.IsOn() && jukebox.CanTurnOnOff()), m_dLastVolume(jukebox.Volume()),
+      m_lastSong(jukebox.NowPlaying())
 {
     connect(&m_jukebox, &CJukeboxRemote::Changed, this, &CMprisPlayerAdaptor::OnJukeboxChanged);
     connect(&m_lengthWatch, &QTimer::timeout, this, &CMprisPlayerAdaptor::OnJukeboxChanged);

@@ -19,8 +19,8 @@ TEST(SongVolume, WhatTheFileHoldsIsReadAsAVolumeWithinRange)
         const char* szStored; // null: no key
         double dVolume;
     } cases[] = {
-        {nullptr, 1.0}, {"0.3", 0.3},  {"0", 0.0},   {"-3", 0.0}, {"7", 1.0},
-        {"loud", 1.0},  {"", 1.0},     {"nan", 1.0}, {"inf", 1.0},
+        {nullptr, 1.0}, {"0.3", 0.3}, {"0", 0.0},   {"-3", 0.0},  {"7", 1.0},
+        {"loud", 1.0},  {"", 1.0},    {"nan", 1.0}, {"inf", 1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szStored ? c.szStored : "no key");

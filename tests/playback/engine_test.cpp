@@ -556,7 +556,8 @@ TEST_F(EngineTest, TheVolumeScalesTheSongsAndOutlivesTheSongAndThePlayer)
     EXPECT_PRED1(nearQuarter, m_sinks->Last()->nPeakMillionths.load());
 
     m_engine->PlaySongFile(Local(Songs().longSong));
-    ASSERT_TRUE(PumpUntil([&] { return m_sinks->SinkCount() == 4 && m_sinks->Last()->nBuffers > 20; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return m_sinks->SinkCount() == 4 && m_sinks->Last()->nBuffers > 20; }));
     EXPECT_PRED1(nearQuarter, m_sinks->Last()->nPeakMillionths.load());
     m_engine->SetVolume(2.0);
     EXPECT_DOUBLE_EQ(m_engine->Volume(), 1.0);

@@ -3,7 +3,8 @@
 // real time) that appends to that file what reaches it, one line per event:
 //   made PID N / buffer PID N BYTES STEADY_NS PEAK / eos PID N / gone PID N
 // where N numbers the sinks of this process from 0 and PEAK is the buffer's loudest sample in
-// millionths of full scale (-1 for a sample format it does not read). Without the variable it is the plain player.
+// millionths of full scale (-1 for a sample format it does not read). Without the variable it is
+// the plain player.
 #include "playback/audiosink.h"
 #include "playback/playerconfinement.h"
 #include "playback/playerprotocol.h"
