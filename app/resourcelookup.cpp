@@ -1,5 +1,8 @@
 #include "app/resourcelookup.h"
 
+#include "app/screenpicture.h"
+
+#include <QDir>
 #include <QFile>
 
 QString BitmapResourcePath(const QString& name)
@@ -20,10 +23,28 @@ QPixmap LoadBitmapResource(int id)
     return LoadBitmapResource(QString::number(id));
 }
 
+CScreenPicture LoadScreenPicture(const QString& name)
+{
+    const QString doubled = QStringLiteral(":/res/") + name.toUpper() + QStringLiteral("@2x.png");
+    return CScreenPicture(LoadBitmapResource(name),
+                          QFile::exists(doubled) ? QPixmap(doubled, "PNG") : QPixmap());
+}
+
+CScreenPicture LoadScreenPicture(int id)
+{
+    return LoadScreenPicture(QString::number(id));
+}
+
 QIcon LoadIconResource(int id)
 {
     const QString path = QStringLiteral(":/res/%1.ico").arg(id);
     if (!QFile::exists(path))
         return QIcon();
-    return QIcon(path);
+    QIcon icon(path);
+    // "128-64.png", "128-96.png": the larger images a screen at twice the scale asks for.
+    const QString prefix = QString::number(id) + QLatin1Char('-');
+    for (const QString& name :
+         QDir(QStringLiteral(":/res")).entryList({prefix + QStringLiteral("*.png")}))
+        icon.addFile(QStringLiteral(":/res/") + name);
+    return icon;
 }

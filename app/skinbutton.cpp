@@ -1,6 +1,7 @@
 #include "app/skinbutton.h"
 
 #include "app/resourcelookup.h"
+#include "app/screenpicture.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -49,15 +50,15 @@ bool CSkinButton::event(QEvent* event)
 
 bool CSkinButton::AutoLoad()
 {
-    for (QPixmap& face : m_faces)
-        face = QPixmap();
-    const QPixmap up = LoadBitmapResource(text() + kFaceLetters[0]);
-    if (up.isNull())
+    for (CScreenPicture& face : m_faces)
+        face = CScreenPicture();
+    const CScreenPicture up = LoadScreenPicture(text() + kFaceLetters[0]);
+    if (up.IsNull())
         return false;
     m_faces[0] = up;
     for (int i = 1; i < 4; ++i)
-        m_faces[i] = LoadBitmapResource(text() + kFaceLetters[i]);
-    resize(up.size());
+        m_faces[i] = LoadScreenPicture(text() + kFaceLetters[i]);
+    resize(up.Size());
     return true;
 }
 
@@ -89,16 +90,17 @@ CSkinButton::EFace CSkinButton::CurrentFace() const
 
 QSize CSkinButton::sizeHint() const
 {
-    return m_faces[0].isNull() ? size() : m_faces[0].size();
+    return m_faces[0].IsNull() ? size() : m_faces[0].Size();
 }
 
 void CSkinButton::paintEvent(QPaintEvent*)
 {
-    const QPixmap& face = m_faces[static_cast<int>(CurrentFace())];
-    if (face.isNull())
+    const CScreenPicture& face = m_faces[static_cast<int>(CurrentFace())];
+    if (face.IsNull())
         return;
+    // Unscaled: the pixels for the screen's scale, copied one to one.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, face);
+    painter.drawPixmap(0, 0, face.ForRatio(devicePixelRatioF()));
 }
 
 bool ClickOnEnter(const QKeyEvent* event, QAbstractButton* button)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/screenpicture.h"
+
 #include <QAbstractButton>
-#include <QPixmap>
 
 class QKeyEvent;
 
@@ -32,7 +33,8 @@ public:
     void Reskin(const QString& caption);
 
     QString Caption() const { return text(); }
-    bool HasFace(EFace face) const { return !m_faces[static_cast<int>(face)].isNull(); }
+    bool HasFace(EFace face) const { return !m_faces[static_cast<int>(face)].IsNull(); }
+    const CScreenPicture& Face(EFace face) const { return m_faces[static_cast<int>(face)]; }
     // The face the button paints in its present state.
     EFace CurrentFace() const;
 
@@ -52,7 +54,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_faces[4];
+    CScreenPicture m_faces[4];
 };
 
 // Enter in a dialog of skinned buttons. QDialog turns Enter into a click only of a QPushButton,

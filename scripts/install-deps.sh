@@ -20,6 +20,9 @@ packages=(
     # end-to-end runs of the real program: X server, window manager, driving and watching the
     # windows (xdotool, wmctrl, xprop/xwininfo, xwd), and the private sound server the tests use
     xvfb xauth openbox xdotool wmctrl x11-utils x11-apps pulseaudio pulseaudio-utils
+    # a Wayland desktop: a headless compositor with Xwayland, and Qt's Wayland platform for the
+    # jukebox forced onto Wayland itself
+    weston xwayland qt6-wayland
     # the session-bus interfaces under test: a private bus, gdbus and dbus-monitor; the
     # accessibility bus a screen reader reads the buttons through
     dbus libglib2.0-bin at-spi2-core

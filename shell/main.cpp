@@ -2,6 +2,7 @@
 #include "shell/jukeboxapp.h"
 #include "shell/sendcommand.h"
 #include "shell/sessionbus.h"
+#include "shell/waylandsession.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
         return SendCommandToJukebox(line.command);
     }
 
+    ChooseXwaylandOnWaylandSession();
     QApplication application(argc, argv);
     // Lets the desktop (a Wayland compositor, a task bar) tie the windows to the menu entry and
     // its icon.

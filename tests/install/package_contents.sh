@@ -47,6 +47,7 @@ expected=(
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
+    expected+=("usr/share/icons/hicolor/${size}x$size@2/apps/$id.png")
 done
 if [ -n "$(find "$build" -name tavoro-player -type f -perm -u+x -print -quit)" ]; then
     expected+=(usr/bin/tavoro-player)
@@ -74,6 +75,11 @@ for needed in gstreamer1.0-plugins-base gstreamer1.0-plugins-good xdg-utils file
     fonts-comic-neue fonts-droid-fallback libgstreamer1.0-0 libqt6widgets6 libqt6dbus6; do
     grep -qx -- "$needed" "$out/depends" || fail "does not depend on $needed: $(field Depends)"
 done
+# Qt's Wayland platform is only recommended: the jukebox runs through Xwayland without it.
+if grep -qx qt6-wayland "$out/depends"; then
+    fail "depends on qt6-wayland, which it only recommends"
+fi
+[ "$(field Recommends)" = qt6-wayland ] || fail "does not recommend qt6-wayland: $(field Recommends)"
 while read -r name; do
     apt-cache show "$name" >/dev/null 2>&1 || fail "apt knows no package $name"
 done <"$out/depends"

@@ -1,4 +1,5 @@
-// The desktop icons under resources/desktop/hicolor: one PNG per hicolor size, drawn with a
+// The desktop icons under resources/desktop/hicolor: one PNG per hicolor size, and one at twice
+// the scale in the size's "@2" folder (twice as many pixels each way), drawn with a
 // transparent background, and still what the asset generator draws today, so a change of the
 // icon art cannot ship with stale committed icons.
 #include <QDir>
@@ -12,14 +13,43 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
+#include <vector>
 
 namespace {
 
 const int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
-QString IconPath(const QString& themeFolder, int size)
+// An icon of the theme: its size and its scale (1, or 2 for the "NxN@2" folder).
+struct CIcon
 {
-    return QStringLiteral("%1/%2x%2/apps/com.quorvel.TavoroJukebox.png").arg(themeFolder).arg(size);
+    int nSize;
+    int nScale;
+    int Pixels() const { return nSize * nScale; }
+};
+
+// Test listings name an icon by its size and scale.
+void PrintTo(const CIcon& icon, std::ostream* out)
+{
+    *out << icon.nSize << " px at scale " << icon.nScale;
+}
+
+std::vector<CIcon> AllIcons()
+{
+    std::vector<CIcon> icons;
+    for (const int size : kSizes) {
+        icons.push_back({size, 1});
+        icons.push_back({size, 2});
+    }
+    return icons;
+}
+
+QString IconPath(const QString& themeFolder, const CIcon& icon)
+{
+    return QStringLiteral("%1/%2x%2%3/apps/com.quorvel.TavoroJukebox.png")
+        .arg(themeFolder)
+        .arg(icon.nSize)
+        .arg(icon.nScale == 1 ? QString() : QStringLiteral("@2"));
 }
 
 QString CommittedThemeFolder()
@@ -44,14 +74,14 @@ int LargestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
-class DesktopIcon : public ::testing::TestWithParam<int>
+class DesktopIcon : public ::testing::TestWithParam<CIcon>
 {
 };
 
 TEST_P(DesktopIcon, IsASquarePngWithATransparentBackground)
 {
-    const int size = GetParam();
-    QImageReader reader(IconPath(CommittedThemeFolder(), size));
+    const int size = GetParam().Pixels();
+    QImageReader reader(IconPath(CommittedThemeFolder(), GetParam()));
     EXPECT_EQ(reader.format(), QByteArray("png")) << qPrintable(reader.fileName());
     const QImage image = reader.read();
     ASSERT_FALSE(image.isNull()) << qPrintable(reader.errorString());
@@ -63,9 +93,10 @@ TEST_P(DesktopIcon, IsASquarePngWithATransparentBackground)
     EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << "the middle is drawn";
 }
 
-INSTANTIATE_TEST_SUITE_P(Hicolor, DesktopIcon, ::testing::ValuesIn(kSizes),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Size" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(Hicolor, DesktopIcon, ::testing::ValuesIn(AllIcons()),
+                         [](const ::testing::TestParamInfo<CIcon>& info) {
+                             return "Size" + std::to_string(info.param.nSize) +
+                                    (info.param.nScale == 1 ? "" : "At2");
                          });
 
 TEST(DesktopIcons, CommittedFilesAreExactlyTheGeneratorsOutput)
@@ -88,9 +119,10 @@ TEST(DesktopIcons, CommittedFilesAreExactlyTheGeneratorsOutput)
     };
     EXPECT_EQ(filesUnder(CommittedThemeFolder()), filesUnder(folder.path()));
 
-    for (const int size : kSizes) {
-        const QImage fresh(IconPath(folder.path(), size));
-        const QImage committed(IconPath(CommittedThemeFolder(), size));
+    for (const CIcon& icon : AllIcons()) {
+        const int size = icon.Pixels();
+        const QImage fresh(IconPath(folder.path(), icon));
+        const QImage committed(IconPath(CommittedThemeFolder(), icon));
         ASSERT_EQ(fresh.size(), QSize(size, size));
         ASSERT_EQ(committed.size(), fresh.size()) << size;
         // Antialiasing may round a level differently on another processor's drawing code;

@@ -2,9 +2,10 @@
 
 #include <QPainterPath>
 
-QImage NewCanvas(QSize size, QColor fill)
+QImage NewCanvas(QSize size, QColor fill, int nScale)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * nScale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(nScale);
     image.fill(fill);
     return image;
 }

@@ -10,8 +10,10 @@
 
 inline const QColor kDialogBlue(0, 80, 143);
 
-// A picture of the given size filled with a colour, ready to be painted on.
-QImage NewCanvas(QSize size, QColor fill = kDialogBlue);
+// A picture of the given size filled with a colour, ready to be painted on. At a scale of 2 it
+// holds twice as many pixels each way and is painted on in the same coordinates, so the same
+// drawing makes the picture for screens at twice the scale.
+QImage NewCanvas(QSize size, QColor fill = kDialogBlue, int nScale = 1);
 
 // The lettering fonts: a friendly rounded hand for titles, a clear sans for small captions.
 QFont TitleFont(double fPixelSize, bool bBold = true);

@@ -139,9 +139,9 @@ QColor Greyed(QColor c)
 
 } // namespace
 
-QImage DrawButtonSkin(const CButtonDesign& design, EButtonState state, QSize size)
+QImage DrawButtonSkin(const CButtonDesign& design, EButtonState state, QSize size, int nScale)
 {
-    QImage image = NewCanvas(size);
+    QImage image = NewCanvas(size, kDialogBlue, nScale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -266,9 +266,9 @@ QImage DrawButtonSkin(const CButtonDesign& design, EButtonState state, QSize siz
     return image;
 }
 
-QImage DrawWebLinkSkin(QSize size)
+QImage DrawWebLinkSkin(QSize size, int nScale)
 {
-    QImage image = NewCanvas(size);
+    QImage image = NewCanvas(size, kDialogBlue, nScale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -40,8 +40,9 @@ struct CButtonDesign
 };
 
 // A button skin of the given size (131 x 40 for the ordinary buttons, 195 x 23 for the slim ones)
-// painted on the dialog's dark blue, so the rounded corners blend with the window.
-QImage DrawButtonSkin(const CButtonDesign& design, EButtonState state, QSize size);
+// painted on the dialog's dark blue, so the rounded corners blend with the window. nScale 2
+// draws it for screens at twice the scale (see NewCanvas).
+QImage DrawButtonSkin(const CButtonDesign& design, EButtonState state, QSize size, int nScale = 1);
 
 // The web link: an underlined text on the dialog's background, one look for every state.
-QImage DrawWebLinkSkin(QSize size);
+QImage DrawWebLinkSkin(QSize size, int nScale = 1);

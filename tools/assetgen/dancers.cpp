@@ -376,9 +376,9 @@ void DrawBody(QPainter& painter, const CJoints& j, const CPose& pose, const CLoo
 
 } // namespace
 
-QImage DrawDancer(bool bMale, int nFrame)
+QImage DrawDancer(bool bMale, int nFrame, int nScale)
 {
-    QImage image = NewCanvas(kSize, Qt::black);
+    QImage image = NewCanvas(kSize, Qt::black, nScale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     DrawStage(painter, nFrame);

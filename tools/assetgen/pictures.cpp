@@ -63,9 +63,9 @@ QString SplashTitle(ESplashLanguage language)
 
 } // namespace
 
-QImage DrawSplash(ESplashLanguage language)
+QImage DrawSplash(ESplashLanguage language, int nScale)
 {
-    QImage image = NewCanvas(QSize(320, 240));
+    QImage image = NewCanvas(QSize(320, 240), kDialogBlue, nScale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area(0, 0, 320, 240);
@@ -127,9 +127,9 @@ QImage DrawSplash(ESplashLanguage language)
     return image;
 }
 
-QImage DrawAboutJukebox()
+QImage DrawAboutJukebox(int nScale)
 {
-    QImage image = NewCanvas(QSize(83, 144));
+    QImage image = NewCanvas(QSize(83, 144), kDialogBlue, nScale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient back(0, 0, 0, 144);
@@ -151,9 +151,9 @@ QImage DrawAboutJukebox()
     return image;
 }
 
-QImage DrawAboutLogo()
+QImage DrawAboutLogo(int nScale)
 {
-    QImage image = NewCanvas(QSize(102, 36));
+    QImage image = NewCanvas(QSize(102, 36), kDialogBlue, nScale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     DrawNote(painter, QPointF(10, 27), 17, QColor(255, 90, 170), false);
@@ -164,9 +164,9 @@ QImage DrawAboutLogo()
     return image;
 }
 
-QImage DrawAboutNotes()
+QImage DrawAboutNotes(int nScale)
 {
-    QImage image = NewCanvas(QSize(76, 68));
+    QImage image = NewCanvas(QSize(76, 68), kDialogBlue, nScale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     // A staff line sweeping through, with notes dancing on it.
@@ -186,9 +186,9 @@ QImage DrawAboutNotes()
     return image;
 }
 
-QImage DrawRecord()
+QImage DrawRecord(int nScale)
 {
-    QImage image = NewCanvas(QSize(90, 70));
+    QImage image = NewCanvas(QSize(90, 70), kDialogBlue, nScale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     // Sleeve.

@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QRectF>
 
-// The splash, the About box's pictures, the record and the icon's images.
+// The splash, the About box's pictures, the record and the icon's images. nScale 2 draws a
+// picture for screens at twice the scale (see NewCanvas).
 
 enum class ESplashLanguage
 {
@@ -16,15 +17,15 @@ enum class ESplashLanguage
 };
 
 // 320 x 240: the title over a lit jukebox with notes flying out of it.
-QImage DrawSplash(ESplashLanguage language);
+QImage DrawSplash(ESplashLanguage language, int nScale = 1);
 // 83 x 144: the jukebox standing on its own.
-QImage DrawAboutJukebox();
+QImage DrawAboutJukebox(int nScale = 1);
 // 102 x 36: the name in gold letters with a note.
-QImage DrawAboutLogo();
+QImage DrawAboutLogo(int nScale = 1);
 // 76 x 68: a cluster of notes.
-QImage DrawAboutNotes();
+QImage DrawAboutNotes(int nScale = 1);
 // 90 x 70: a record with its label, half out of its sleeve.
-QImage DrawRecord();
+QImage DrawRecord(int nScale = 1);
 // A square icon image with a transparent background: the jukebox, simplified at small sizes.
 QImage DrawIconImage(int nSize);
 

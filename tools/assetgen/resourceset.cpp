@@ -36,6 +36,26 @@ bool WriteBitmap(const QString& szFolder, const QString& szName, const QImage& i
         szFolder + QStringLiteral("/bitmaps/") + szName.toUpper() + QStringLiteral(".bmp"), bytes);
 }
 
+// The same drawing at twice the scale, beside the bitmap: bitmaps/NAME@2x.png, in full colour.
+// The jukebox shows it on screens at twice the scale and reduces it for the scales between.
+bool WriteDoubled(const QString& szFolder, const QString& szName, const QImage& image)
+{
+    const QString path =
+        szFolder + QStringLiteral("/bitmaps/") + szName.toUpper() + QStringLiteral("@2x.png");
+    if (!image.convertToFormat(QImage::Format_RGB32).save(path, "PNG")) {
+        std::fprintf(stderr, "tavoro-assetgen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// Writes a picture at both scales: the listed bitmap and its drawing at twice the scale.
+bool WritePicture(const QString& szFolder, const QString& szName,
+                  const std::function<QImage(int nScale)>& draw, int nBits)
+{
+    return WriteBitmap(szFolder, szName, draw(1), nBits) && WriteDoubled(szFolder, szName, draw(2));
+}
+
 struct CSkinSet
 {
     const char* szCaption; // names the resources: caption + U, D, F, X
@@ -88,13 +108,17 @@ bool WriteSkins(const QString& szFolder)
                                     EButtonState::Disabled};
     for (const CSkinSet& set : SkinSets()) {
         for (int k = 0; k < 4; ++k) {
-            const QImage image = DrawButtonSkin(set.design, states[k], set.size);
-            if (!WriteBitmap(szFolder, QLatin1String(set.szCaption) + letters[k], image,
-                             set.nBits[k]))
+            const auto draw = [&](int nScale) {
+                return DrawButtonSkin(set.design, states[k], set.size, nScale);
+            };
+            if (!WritePicture(szFolder, QLatin1String(set.szCaption) + letters[k], draw,
+                              set.nBits[k]))
                 return false;
         }
     }
-    return WriteBitmap(szFolder, QStringLiteral("WebLinkU"), DrawWebLinkSkin(QSize(131, 15)), 8);
+    return WritePicture(
+        szFolder, QStringLiteral("WebLinkU"),
+        [](int nScale) { return DrawWebLinkSkin(QSize(131, 15), nScale); }, 8);
 }
 
 bool WriteDancers(const QString& szFolder)
@@ -102,20 +126,23 @@ bool WriteDancers(const QString& szFolder)
     const char* const female[5] = {"247", "On1", "On2", "On3", "On4"};
     const char* const male[5] = {"OffMale", "On2Male", "On3Male", "On4Male", "On5Male"};
     for (int k = 0; k < 5; ++k) {
-        if (!WriteBitmap(szFolder, QLatin1String(female[k]), DrawDancer(false, k), 8) ||
-            !WriteBitmap(szFolder, QLatin1String(male[k]), DrawDancer(true, k), 8))
-            return false;
+        for (const bool bMale : {false, true}) {
+            const auto draw = [&](int nScale) { return DrawDancer(bMale, k, nScale); };
+            if (!WritePicture(szFolder, QLatin1String(bMale ? male[k] : female[k]), draw, 8))
+                return false;
+        }
     }
     return true;
 }
 
 bool WritePictures(const QString& szFolder)
 {
-    return WriteBitmap(szFolder, QStringLiteral("202"), DrawSplash(ESplashLanguage::English), 8) &&
-           WriteBitmap(szFolder, QStringLiteral("210"), DrawAboutJukebox(), 8) &&
-           WriteBitmap(szFolder, QStringLiteral("249"), DrawAboutLogo(), 8) &&
-           WriteBitmap(szFolder, QStringLiteral("326"), DrawAboutNotes(), 8) &&
-           WriteBitmap(szFolder, QStringLiteral("212"), DrawRecord(), 24);
+    const auto splash = [](int nScale) { return DrawSplash(ESplashLanguage::English, nScale); };
+    return WritePicture(szFolder, QStringLiteral("202"), splash, 8) &&
+           WritePicture(szFolder, QStringLiteral("210"), DrawAboutJukebox, 8) &&
+           WritePicture(szFolder, QStringLiteral("249"), DrawAboutLogo, 8) &&
+           WritePicture(szFolder, QStringLiteral("326"), DrawAboutNotes, 8) &&
+           WritePicture(szFolder, QStringLiteral("212"), DrawRecord, 24);
 }
 
 bool WriteSounds(const QString& szFolder)
@@ -136,6 +163,20 @@ bool WriteSounds(const QString& szFolder)
     return true;
 }
 
+// The window icon's images for screens at twice the scale, beside the icon file: twice its 32
+// and 48 pixel images (twice 16 is its own 32 pixel image), as icons/128-NN.png.
+bool WriteIconImagesAtTwiceTheScale(const QString& szFolder)
+{
+    for (const int nSize : {64, 96}) {
+        const QString path = QStringLiteral("%1/icons/128-%2.png").arg(szFolder).arg(nSize);
+        if (!DrawIconImage(nSize).convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
+            std::fprintf(stderr, "tavoro-assetgen: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool WriteIcon(const QString& szFolder)
 {
     return WriteBytes(szFolder + QStringLiteral("/icons/128.ico"),
@@ -143,7 +184,8 @@ bool WriteIcon(const QString& szFolder)
                                   {DrawIconImage(32), 256},
                                   {DrawIconImage(16), 256},
                                   {DrawIconImage(32), 16},
-                                  {DrawIconImage(16), 16}}));
+                                  {DrawIconImage(16), 16}})) &&
+           WriteIconImagesAtTwiceTheScale(szFolder);
 }
 
 } // namespace
@@ -151,17 +193,23 @@ bool WriteIcon(const QString& szFolder)
 bool WriteDesktopIcons(const QString& szThemeFolder)
 {
     for (const int nSize : kDesktopIconSizes) {
-        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(szThemeFolder).arg(nSize);
-        if (!QDir().mkpath(folder)) {
-            std::fprintf(stderr, "tavoro-assetgen: cannot create %s\n", qPrintable(folder));
-            return false;
-        }
-        // Straight (not premultiplied) alpha, as PNG stores it.
-        const QImage image = DrawIconImage(nSize).convertToFormat(QImage::Format_ARGB32);
-        const QString path = folder + QStringLiteral("/com.quorvel.TavoroJukebox.png");
-        if (!image.save(path, "PNG")) {
-            std::fprintf(stderr, "tavoro-assetgen: cannot write %s\n", qPrintable(path));
-            return false;
+        for (const int nScale : {1, 2}) {
+            const QString folder = QStringLiteral("%1/%2x%2%3/apps")
+                                       .arg(szThemeFolder)
+                                       .arg(nSize)
+                                       .arg(nScale == 1 ? QString() : QStringLiteral("@2"));
+            if (!QDir().mkpath(folder)) {
+                std::fprintf(stderr, "tavoro-assetgen: cannot create %s\n", qPrintable(folder));
+                return false;
+            }
+            // Straight (not premultiplied) alpha, as PNG stores it.
+            const QImage image =
+                DrawIconImage(nSize * nScale).convertToFormat(QImage::Format_ARGB32);
+            const QString path = folder + QStringLiteral("/com.quorvel.TavoroJukebox.png");
+            if (!image.save(path, "PNG")) {
+                std::fprintf(stderr, "tavoro-assetgen: cannot write %s\n", qPrintable(path));
+                return false;
+            }
         }
     }
     return true;

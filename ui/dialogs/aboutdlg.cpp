@@ -28,12 +28,12 @@ void PlaceText(QLabel& label, const char* text, Qt::Alignment alignment, QRect r
 
 // A picture control takes the size of its picture, keeping its top-left corner; without the
 // picture it keeps the template's size and shows nothing.
-void PlacePicture(QLabel& label, const QPixmap& picture, QRect rect)
+void PlacePicture(CPictureLabel& label, const CScreenPicture& picture, QRect rect)
 {
-    label.setPixmap(picture);
+    label.SetPicture(picture);
     const int frame = 2 * label.frameWidth();
-    if (!picture.isNull())
-        rect.setSize(picture.size() + QSize(frame, frame));
+    if (!picture.IsNull())
+        rect.setSize(picture.Size() + QSize(frame, frame));
     label.setGeometry(rect);
 }
 
@@ -59,12 +59,12 @@ CAboutDlg::CAboutDlg(ISoundPlayer& soundPlayer, UrlOpener openUrl, QWidget* pare
 
     PlaceText(m_credits, kAboutCredits, Qt::AlignLeft, DluRect(kFont, 190, 9, 128, 107));
     m_picture.setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    PlacePicture(m_picture, LoadBitmapResource(210), DluRect(kFont, 11, 16, 51, 80));
+    PlacePicture(m_picture, LoadScreenPicture(210), DluRect(kFont, 11, 16, 51, 80));
     PlaceText(m_version, kAboutVersion, Qt::AlignHCenter, DluRect(kFont, 63, 9, 121, 8));
     PlaceText(m_notice, kAboutNotice, Qt::AlignHCenter, DluRect(kFont, 63, 21, 121, 33));
     PlaceText(m_contact, kAboutContact, Qt::AlignHCenter, DluRect(kFont, 65, 58, 112, 19));
-    PlacePicture(m_nameplate, LoadBitmapResource(249), DluRect(kFont, 140, 123, 58, 19));
-    PlacePicture(m_emblem, LoadBitmapResource(326), DluRect(kFont, 98, 82, 43, 36));
+    PlacePicture(m_nameplate, LoadScreenPicture(249), DluRect(kFont, 140, 123, 58, 19));
+    PlacePicture(m_emblem, LoadScreenPicture(326), DluRect(kFont, 98, 82, 43, 36));
     m_picture.setAccessibleName(QStringLiteral("A jukebox"));
     m_nameplate.setAccessibleName(QStringLiteral("The Tavoro name"));
     m_emblem.setAccessibleName(QStringLiteral("Music notes"));

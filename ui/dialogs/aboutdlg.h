@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/picturelabel.h"
 #include "app/skinbutton.h"
 #include "ui/dialogs/weblink.h"
 
@@ -52,10 +53,10 @@ private:
     CSkinButton m_btnHelp;
     CSkinButton m_btnOK;
     QLabel m_credits;
-    QLabel m_picture;
+    CPictureLabel m_picture;
     QLabel m_version;
     QLabel m_notice;
     QLabel m_contact;
-    QLabel m_nameplate;
-    QLabel m_emblem;
+    CPictureLabel m_nameplate;
+    CPictureLabel m_emblem;
 };

@@ -23,7 +23,7 @@ CSplashDlg::CSplashDlg(int nLanguage, QWidget* parent, int nTimeoutMs)
     // Clicks on the picture belong to the splash, which closes on them.
     m_picture.setAttribute(Qt::WA_TransparentForMouseEvents);
     // A missing picture leaves the label empty, showing the dialog's own colour.
-    m_picture.setPixmap(LoadBitmapResource(PictureNameFor(nLanguage)));
+    m_picture.SetPicture(LoadScreenPicture(PictureNameFor(nLanguage)));
     m_picture.setAccessibleName(QStringLiteral("The Tavoro Jukebox is starting"));
 
     // A coarse timer may end the splash up to 5 % early or late.
@@ -53,7 +53,7 @@ QString CSplashDlg::PictureNameFor(int nLanguage)
 
 QPixmap CSplashDlg::Picture() const
 {
-    return m_picture.pixmap();
+    return m_picture.Picture().Base();
 }
 
 void CSplashDlg::showEvent(QShowEvent* event)

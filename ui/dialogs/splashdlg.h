@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/picturelabel.h"
+
 #include <QDialog>
-#include <QLabel>
 #include <QTimer>
 
 // The borderless start-up picture, chosen by the language code. It closes itself after its
@@ -33,6 +34,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QLabel m_picture;
+    CPictureLabel m_picture;
     QTimer m_timer;
 };

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "app/screenpicture.h"
+
 #include <QHash>
 #include <QPixmap>
 #include <QWidget>
 
-// The dancer's picture control: a sunken panel with the picture centred in it. The window sets
-// a picture and repaints it on every tick of its timer, so a paint must cost no more than one
-// copy of ready pixels: the control is opaque (nothing behind it is painted first), and the
-// panel with each picture it has shown is composed once, in the screen's pixel format, and
-// kept.
+// The dancer's picture control: a sunken panel with the picture centred in it. The window
+// shows a picture on every tick of its timer; only a picture that differs from the one shown is
+// painted, and then at once, so a paint must cost no more than one copy of ready pixels: the
+// control is opaque (nothing behind it is painted first), and the panel with each picture it
+// has shown is composed once, in the screen's pixel format, and kept.
 class CDancerPicture final : public QWidget
 {
     Q_OBJECT
@@ -17,9 +19,12 @@ class CDancerPicture final : public QWidget
 public:
     explicit CDancerPicture(QWidget* parent = nullptr);
 
-    // A null pixmap shows the empty panel. Does not repaint by itself.
-    void SetPicture(const QPixmap& picture);
-    QPixmap Picture() const { return m_picture; }
+    // Shows a picture (a null picture shows the empty panel), with the pixels for the screen's
+    // scale. A picture other than the one shown
+    // is painted before this returns; the picture already shown paints nothing, since the
+    // screen shows it already. Qt still repaints the control whenever it is exposed.
+    void ShowPicture(const CScreenPicture& picture);
+    const CScreenPicture& Picture() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,9 +32,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QPixmap Compose(const QPixmap& picture) const;
+    QPixmap Compose(const CScreenPicture& picture) const;
 
-    QPixmap m_picture;
-    // The composed panel for each picture shown, by the picture's cache key.
+    CScreenPicture m_picture;
+    // The composed panel for each picture shown, by the picture's cache key, at the control's
+    // present ratio.
     QHash<qint64, QPixmap> m_composed;
 };

@@ -9,6 +9,7 @@
 #include "app/resourcelookup.h"
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
+#include "app/windowsystem.h"
 #include "library/folderscan.h"
 #include "library/playlistfile.h"
 #include "library/productname.h"
@@ -119,14 +120,14 @@ void CJukeboxDlg::LoadDancerBitmaps()
 {
     for (int male = 0; male < 2; ++male)
         for (int k = 0; k < CDancerAnimation::kPicturesPerSet; ++k)
-            m_dancerBitmaps[male][k] = LoadBitmapResource(CDancerAnimation::PictureName(male, k));
+            m_dancerBitmaps[male][k] = LoadScreenPicture(CDancerAnimation::PictureName(male, k));
 }
 
 QPixmap CJukeboxDlg::DancerPicture(bool bMale, int k) const
 {
     if (k < 0 || k >= CDancerAnimation::kPicturesPerSet)
         return QPixmap();
-    return m_dancerBitmaps[bMale ? 1 : 0][k];
+    return m_dancerBitmaps[bMale ? 1 : 0][k].Base();
 }
 
 void CJukeboxDlg::ReadSettings()
@@ -257,8 +258,11 @@ void CJukeboxDlg::changeEvent(QEvent* event)
 void CJukeboxDlg::OnClose()
 {
     m_saved.playList = m_app.m_playList;
-    m_saved.nXPos = pos().x();
-    m_saved.nYPos = pos().y();
+    // Where the window system cannot say where the window is, the remembered place stays.
+    if (WindowSystemReportsPosition()) {
+        m_saved.nXPos = pos().x();
+        m_saved.nYPos = pos().y();
+    }
     m_saved.Write(m_settings);
     ShutDownPlayback();
 }
@@ -362,26 +366,26 @@ void CJukeboxDlg::EnablePlayNext(bool bEnable)
     m_btnPlayNext->setEnabled(bEnable);
 }
 
-void CJukeboxDlg::SetPicture(const QPixmap& picture)
+void CJukeboxDlg::SetPicture(const CScreenPicture& picture)
 {
-    m_picture->SetPicture(picture);
-    // Painted at once, on every tick, whether or not the picture changed.
-    m_picture->repaint();
+    // Set on every tick; painted at once when it differs from the picture shown.
+    m_picture->ShowPicture(picture);
 }
 
 QPixmap CJukeboxDlg::ShownPicture() const
 {
-    return m_picture->Picture();
+    return m_picture->Picture().Base();
 }
 
 void CJukeboxDlg::ShowOffPicture()
 {
-    SetPicture(DancerPicture(m_saved.bMale, 0));
+    SetPicture(m_dancerBitmaps[m_saved.bMale ? 1 : 0][0]);
 }
 
 void CJukeboxDlg::ShowDancerFrame()
 {
-    SetPicture(DancerPicture(m_saved.bMale, m_dancer.PictureToShow(m_controller->IsOn())));
+    SetPicture(
+        m_dancerBitmaps[m_saved.bMale ? 1 : 0][m_dancer.PictureToShow(m_controller->IsOn())]);
 }
 
 void CJukeboxDlg::Pause(int milliseconds)

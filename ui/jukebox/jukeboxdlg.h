@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/jukeboxsettings.h"
+#include "app/screenpicture.h"
 #include "ui/jukebox/controller.h"
 #include "ui/jukebox/dancer.h"
 
@@ -107,7 +108,7 @@ private:
     void OnWebLink();
     void ToggleAlwaysOnTop();
     void ShutDownPlayback();
-    void SetPicture(const QPixmap& picture);
+    void SetPicture(const CScreenPicture& picture);
 
     // IJukeboxView
     void SetWindowTitle(const std::string& title) override;
@@ -133,7 +134,7 @@ private:
     CSkinButton* m_btnAbout = nullptr;
     CDancerPicture* m_picture = nullptr;
 
-    QPixmap m_dancerBitmaps[2][CDancerAnimation::kPicturesPerSet];
+    CScreenPicture m_dancerBitmaps[2][CDancerAnimation::kPicturesPerSet];
     CDancerAnimation m_dancer;
     CJukeboxSettings m_saved;
     int m_nTimerId = 0;

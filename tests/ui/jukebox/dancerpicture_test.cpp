@@ -1,7 +1,10 @@
 // The dancer's picture control paints from a composed panel instead of a framed label. It must
 // look exactly as a sunken-panel label with the picture centred did, for every picture, also
-// after a colour change, and it must still paint on every repaint the window asks for.
+// after a colour change; a new picture is painted at once, the picture already shown not again.
 #include "app/resourcelookup.h"
+#include "app/screenpicture.h"
+#include "tests/common/paintcounter.h"
+#include "tests/common/scaledscreens.h"
 #include "ui/jukebox/dancer.h"
 #include "ui/jukebox/dancerpicture.h"
 
@@ -37,9 +40,9 @@ private:
     QLabel m_label;
 };
 
-QImage Render(CDancerPicture& control, const QPixmap& picture)
+QImage Render(CDancerPicture& control, const CScreenPicture& picture)
 {
-    control.SetPicture(picture);
+    control.ShowPicture(picture);
     return control.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -48,17 +51,17 @@ const QSize kControlSize(170, 309);
 
 TEST(DancerPicture, LooksLikeTheFramedLabelForEveryPictureAndColour)
 {
-    std::vector<QPixmap> pictures{QPixmap()};
+    std::vector<CScreenPicture> pictures{CScreenPicture()};
     for (bool male : {false, true}) {
         for (int k = 0; k < CDancerAnimation::kPicturesPerSet; ++k) {
-            pictures.push_back(LoadBitmapResource(CDancerAnimation::PictureName(male, k)));
-            ASSERT_FALSE(pictures.back().isNull()) << "picture " << k << " male " << male;
+            pictures.push_back(LoadScreenPicture(CDancerAnimation::PictureName(male, k)));
+            ASSERT_FALSE(pictures.back().IsNull()) << "picture " << k << " male " << male;
         }
     }
     // A picture larger than the panel, centred over the frame.
     QPixmap large(kControlSize + QSize(40, 40));
     large.fill(Qt::darkCyan);
-    pictures.push_back(large);
+    pictures.push_back(CScreenPicture(large, QPixmap()));
 
     CDancerPicture control;
     control.resize(kControlSize);
@@ -69,41 +72,97 @@ TEST(DancerPicture, LooksLikeTheFramedLabelForEveryPictureAndColour)
         control.setPalette(palette);
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             // Twice: the second paint comes from the composed panel kept from the first.
-            EXPECT_EQ(Render(control, pictures[i]), label.Render(pictures[i], palette))
+            EXPECT_EQ(Render(control, pictures[i]), label.Render(pictures[i].Base(), palette))
                 << "picture " << i;
-            EXPECT_EQ(Render(control, pictures[i]), label.Render(pictures[i], palette))
+            EXPECT_EQ(Render(control, pictures[i]), label.Render(pictures[i].Base(), palette))
                 << "picture " << i << " again";
         }
     }
 }
 
-class CPaintCounter final : public QObject
+// Where a picture stands inside a larger image, searched around an expected place; an invalid
+// point when it is not there to the pixel.
+QPoint FindPicture(const QImage& image, const QImage& picture, QPoint around)
 {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_nPaints;
-        return QObject::eventFilter(watched, event);
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint at = around + QPoint(dx, dy);
+            if (image.copy(QRect(at, picture.size())) == picture)
+                return at;
+        }
     }
-    int m_nPaints = 0;
-};
+    return QPoint(-1, -1);
+}
 
-TEST(DancerPicture, EveryRepaintPaintsAtOnceEvenWithTheSamePicture)
+// At every scale the panel shows its frame and, centred inside it, the whole picture with the
+// pixels for that scale copied one to one: the resource's own at ratio 1, its drawing at twice
+// the size at ratio 2, that drawing reduced between. Not a corner of it enlarged.
+TEST(DancerPicture, ShowsTheWholePictureForTheScaleAtEveryDevicePixelRatio)
 {
-    const QPixmap picture = LoadBitmapResource(CDancerAnimation::PictureName(false, 1));
+    const CScreenPicture picture = LoadScreenPicture(CDancerAnimation::PictureName(false, 2));
+    ASSERT_FALSE(picture.IsNull());
+    ASSERT_FALSE(picture.Doubled().isNull());
+    for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
+        CDancerPicture control;
+        control.resize(kControlSize);
+        control.ShowPicture(picture);
+        ASSERT_TRUE(ShowAtRatio(control, ratio)) << "ratio " << ratio;
+        CDancerPicture empty;
+        empty.resize(kControlSize);
+        ASSERT_TRUE(ShowAtRatio(empty, ratio)) << "ratio " << ratio;
+
+        const QImage shown = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), (QSizeF(kControlSize) * ratio).toSize()) << "ratio " << ratio;
+        const QImage pixels =
+            picture.ForRatio(ratio).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(pixels.size(), (QSizeF(picture.Size()) * ratio).toSize()) << "ratio " << ratio;
+        const QPoint at = FindPicture(
+            shown, pixels,
+            QPoint((shown.width() - pixels.width()) / 2, (shown.height() - pixels.height()) / 2));
+        ASSERT_NE(at, QPoint(-1, -1)) << "ratio " << ratio << ": picture not shown whole";
+        // Around the picture: the empty panel, frame and all.
+        QImage expected = empty.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x)
+                expected.setPixel(at + QPoint(x, y), pixels.pixel(x, y));
+        }
+        EXPECT_EQ(shown, expected) << "ratio " << ratio;
+    }
+}
+
+TEST(DancerPicture, PaintsANewPictureAtOnceAndTheSamePictureNotAgain)
+{
+    const CScreenPicture first = LoadScreenPicture(CDancerAnimation::PictureName(false, 1));
+    const CScreenPicture second = LoadScreenPicture(CDancerAnimation::PictureName(false, 2));
     CDancerPicture control;
     control.resize(kControlSize);
     control.show();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
     CPaintCounter counter;
     control.installEventFilter(&counter);
-    for (int tick = 1; tick <= 5; ++tick) {
-        control.SetPicture(picture);
-        control.repaint();
-        EXPECT_EQ(counter.m_nPaints, tick);
+
+    const struct
+    {
+        const char* szWhat;
+        CScreenPicture picture;
+        int nPaintsAfter;
+    } steps[] = {
+        {"a new picture", first, 1},
+        {"the same picture", first, 1},
+        {"a copy of it", CScreenPicture(first), 1},
+        {"another picture", second, 2},
+        {"no picture", CScreenPicture(), 3},
+        {"no picture again", CScreenPicture(), 3},
+        {"the first again", first, 4},
+    };
+    for (const auto& step : steps) {
+        control.ShowPicture(step.picture);
+        EXPECT_EQ(counter.m_nPaints, step.nPaintsAfter) << step.szWhat;
+        EXPECT_EQ(control.Picture().CacheKey(), step.picture.CacheKey()) << step.szWhat;
     }
-    EXPECT_EQ(control.Picture().cacheKey(), picture.cacheKey());
+    // An exposure still paints it.
+    control.repaint();
+    EXPECT_EQ(counter.m_nPaints, 5);
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPixmap>
+#include <QSize>
+
+// A picture as the screen shows it at any scale: the resource's own pixels (its listed size,
+// the size the windows are laid out by) and, where the resources hold it, the same drawing at
+// twice the size. At a device pixel ratio of 1 the own pixels are shown unchanged; above 1 the
+// drawing at twice the size, reduced smoothly where the ratio is less than 2. The own pixels are
+// enlarged only when there is no drawing at twice the size.
+class CScreenPicture final
+{
+public:
+    CScreenPicture() = default;
+    CScreenPicture(QPixmap base, QPixmap doubled);
+
+    bool IsNull() const { return m_base.isNull(); }
+    // The size in the windows' coordinates: the resource's own size.
+    QSize Size() const { return m_base.size(); }
+    const QPixmap& Base() const { return m_base; }
+    const QPixmap& Doubled() const { return m_doubled; }
+    // The same for copies of one picture.
+    qint64 CacheKey() const { return m_base.cacheKey(); }
+
+    // The pixels to paint on a device of that ratio, carrying the ratio: drawn at a point they
+    // are copied one to one, Size() × ratio device pixels (rounded).
+    QPixmap ForRatio(qreal fRatio) const;
+
+private:
+    QPixmap m_base;
+    QPixmap m_doubled;
+    // The last reduction made, kept: a window asks at one ratio again and again.
+    mutable QPixmap m_reduced;
+    mutable qreal m_fReducedRatio = 0;
+};
