@@ -44,6 +44,10 @@ bool HasMp3Element(GstElementFactoryListType type)
 // The player program answers "--version" once the dynamic linker has loaded it with GLib and
 // GStreamer, before any plug-in: tens of milliseconds, a second or two from a cold disk.
 constexpr std::chrono::milliseconds kPlayerVersionBound{5000};
+// The check runs while this process examines GStreamer, which takes seconds when GStreamer
+// rebuilds its plug-in registry; a player that has had its bound by then has most likely
+// answered already, and is given this much more to be heard.
+constexpr std::chrono::milliseconds kPlayerLastWait{1000};
 
 // Whether the player program is there and runs: it answers "--version" with its name within
 // the bound. Started first and asked last, so that it runs while this process loads and
@@ -64,9 +68,12 @@ public:
     // A check whose answer is not asked for (the runtime failed before) ends with the gate.
     ~CPlayerVersionCheck() { EndPlayer(); }
 
-    // One bound for the start and the answer together, counted from the construction.
+    // One bound for the start and the answer together, counted from the construction, and at
+    // least kPlayerLastWait from this call.
     bool Runs()
     {
+        if (m_deadline.remainingTime() < kPlayerLastWait.count())
+            m_deadline = QDeadlineTimer(kPlayerLastWait);
         std::string why;
         if (!m_player.waitForStarted(static_cast<int>(m_deadline.remainingTime())))
             why = m_player.errorString().toStdString();
