@@ -44,41 +44,71 @@ bool HasMp3Element(GstElementFactoryListType type)
 // The player program answers "--version" once the dynamic linker has loaded it with GLib and
 // GStreamer, before any plug-in: tens of milliseconds, a second or two from a cold disk.
 constexpr std::chrono::milliseconds kPlayerVersionBound{5000};
+// The check runs while this process examines GStreamer, which takes seconds when GStreamer
+// rebuilds its plug-in registry; a player that has had its bound by then has most likely
+// answered already, and is given this much more to be heard.
+constexpr std::chrono::milliseconds kPlayerLastWait{1000};
 
 // Whether the player program is there and runs: it answers "--version" with its name within
-// the bound. Says on standard error why not, since the dialog blames the installation.
-bool PlayerProgramRuns()
+// the bound. Started first and asked last, so that it runs while this process loads and
+// examines GStreamer, and costs the first window next to nothing. Says on standard error why
+// it does not run, since the dialog blames the installation.
+class CPlayerVersionCheck final
 {
-    const std::string program = PlayerProgramPath();
-    QProcess player;
-    player.setProcessChannelMode(QProcess::SeparateChannels);
-    player.setStandardInputFile(QProcess::nullDevice());
-    player.start(QFile::decodeName(program.c_str()), {QStringLiteral("--version")});
-    // One bound for the start and the answer together.
-    QDeadlineTimer deadline(kPlayerVersionBound);
-    std::string why;
-    if (!player.waitForStarted(static_cast<int>(deadline.remainingTime())))
-        why = player.errorString().toStdString();
-    else if (!player.waitForFinished(static_cast<int>(deadline.remainingTime())))
-        why = "it did not answer in time";
-    else if (player.exitStatus() != QProcess::NormalExit || player.exitCode() != 0 ||
-             !player.readAllStandardOutput().startsWith("tavoro-player"))
-        why = "it did not answer as the player does";
-    if (why.empty())
-        return true;
-    if (player.state() != QProcess::NotRunning) {
-        player.kill();
-        player.waitForFinished(1000);
+public:
+    CPlayerVersionCheck()
+        : m_program(PlayerProgramPath()), m_deadline(kPlayerVersionBound)
+    {
+        m_player.setProcessChannelMode(QProcess::SeparateChannels);
+        m_player.setStandardInputFile(QProcess::nullDevice());
+        m_player.start(QFile::decodeName(m_program.c_str()), {QStringLiteral("--version")});
     }
-    std::fprintf(stderr, "tavoro-jukebox: the player program %s cannot run (%s)\n",
-                 program.c_str(), why.c_str());
-    return false;
-}
+    CPlayerVersionCheck(const CPlayerVersionCheck&) = delete;
+    CPlayerVersionCheck& operator=(const CPlayerVersionCheck&) = delete;
+    // A check whose answer is not asked for (the runtime failed before) ends with the gate.
+    ~CPlayerVersionCheck() { EndPlayer(); }
+
+    // One bound for the start and the answer together, counted from the construction, and at
+    // least kPlayerLastWait from this call.
+    bool Runs()
+    {
+        if (m_deadline.remainingTime() < kPlayerLastWait.count())
+            m_deadline = QDeadlineTimer(kPlayerLastWait);
+        std::string why;
+        if (!m_player.waitForStarted(static_cast<int>(m_deadline.remainingTime())))
+            why = m_player.errorString().toStdString();
+        else if (!m_player.waitForFinished(static_cast<int>(m_deadline.remainingTime())))
+            why = "it did not answer in time";
+        else if (m_player.exitStatus() != QProcess::NormalExit || m_player.exitCode() != 0 ||
+                 !m_player.readAllStandardOutput().startsWith("tavoro-player"))
+            why = "it did not answer as the player does";
+        if (why.empty())
+            return true;
+        EndPlayer();
+        std::fprintf(stderr, "tavoro-jukebox: the player program %s cannot run (%s)\n",
+                     m_program.c_str(), why.c_str());
+        return false;
+    }
+
+private:
+    void EndPlayer()
+    {
+        if (m_player.state() != QProcess::NotRunning) {
+            m_player.kill();
+            m_player.waitForFinished(1000);
+        }
+    }
+
+    const std::string m_program;
+    QDeadlineTimer m_deadline;
+    QProcess m_player;
+};
 
 } // namespace
 
 bool IsPlaybackRuntimeMissing()
 {
+    CPlayerVersionCheck player;
     if (!InitialiseGStreamer())
         return true;
     if (!IsVersionAtLeast(RuntimeVersionText(), kMinimumGStreamerVersion))
@@ -90,5 +120,5 @@ bool IsPlaybackRuntimeMissing()
     if (!HasMp3Element(GST_ELEMENT_FACTORY_TYPE_PARSER) ||
         !HasMp3Element(GST_ELEMENT_FACTORY_TYPE_DECODER))
         return true;
-    return MakeAudioSink() == nullptr || !PlayerProgramRuns();
+    return MakeAudioSink() == nullptr || !player.Runs();
 }

@@ -1,25 +1,30 @@
 #!/usr/bin/env bash
 # Measures the jukebox on a private desktop (Xvfb, and a PulseAudio server whose only sink is a
-# null sink) against the bare GStreamer player, gst-play-1.0, in one run:
-#   - start-up: from exec to the first window mapped, and to the main window with the splash
+# null sink) against two peers in one run: the bare GStreamer player, gst-play-1.0, and a
+# skinned desktop player, Audacious (installed here with apt-get when it is missing; it is
+# measured, never used by the jukebox):
+#   - start-up: from exec to the first window mapped (the jukebox's splash, Audacious's window),
+#     every start a second one (each program is started once before the repetitions, so its
+#     files are cached and its settings exist), and the jukebox's main window with the splash
 #     clicked at once;
 #   - resident memory after some seconds of playing a song: of the jukebox's own process, and
 #     of it together with its child processes (the player program that decodes the songs);
-#   - CPU % of one core while playing (dancer dancing) and while idle (powered off), and the
-#     X server's CPU while the jukebox is idle; while playing also of the jukebox together with
-#     its child processes, since the player program that decodes the songs is one of them;
-#   - the same memory and CPU figures for gst-play-1.0 playing the same file, and the ratios;
-#     and gst-play-1.0's own gap between the same two songs;
+#   - CPU % of one core while playing (dancer dancing) and while idle (powered off, Audacious
+#     stopped), and the X server's CPU meanwhile; while playing also of the jukebox together with
+#     its child processes;
+#   - the same memory and CPU figures for gst-play-1.0 playing the same file, and for Audacious;
 #   - the gap between two songs on the sound that reaches the sink: two tones of different
 #     frequencies, each tracked by its frequency (the interface sound plays across the change),
-#     for the jukebox and for gst-play-1.0 playing the same two songs; the sound server's own
-#     delay at the end of a stream is in both, so the jukebox's part is the difference, reported
-#     also as the part above the 60 ms the engine pauses when it starts a song.
+#     for the jukebox and for gst-play-1.0 playing the same two songs. The recorder of the sink's
+#     monitor asks for a 10 ms latency, which holds the null sink's own latency down (it follows
+#     the lowest latency any stream asks for, up to 2 s): without it the sink renders far ahead
+#     and holds each end of stream back for about 1.84 s, and the gaps measure the sink.
 # Every measure is repeated --reps times; the subjects take turns within each repetition, so a
-# busy machine weighs on them alike. Prints min / median / max and exits 0.
+# busy machine weighs on them alike. Prints min / median / max, then the ratios against the
+# targets, and exits 0.
 #
 #   bench/desktop/measure.sh [--reps N] [--jukebox PATH] [--before PATH]
-#                            [--settle S] [--window S]
+#                            [--settle S] [--window S] [--no-audacious]
 #
 # --jukebox is the binary to measure (default: build/shell/tavoro-jukebox); --before adds
 # an older build of it (for example main built in a separate folder) as a second subject.
@@ -33,6 +38,7 @@ before=
 reps=5
 settle=10
 window=20
+audacious=yes
 while [ $# -gt 0 ]; do
     case $1 in
     --reps) reps=$2; shift 2 ;;
@@ -40,6 +46,7 @@ while [ $# -gt 0 ]; do
     --before) before=$(realpath "$2"); shift 2 ;;
     --settle) settle=$2; shift 2 ;;
     --window) window=$2; shift 2 ;;
+    --no-audacious) audacious=; shift ;;
     *) sed -n '2,/^set -euo/p' "$0" | sed '$d' >&2; exit 2 ;;
     esac
 done
@@ -48,6 +55,13 @@ gapmeter=$build/bench/desktop/tavoro_gapmeter
 for tool in "$jukebox" $before "$mapwatch" "$gapmeter"; do
     [ -x "$tool" ] || { echo "missing: $tool (build it first)" >&2; exit 1; }
 done
+# The peer is the bench's own: installed here, never a dependency of the jukebox or its tests.
+if [ -n "$audacious" ] && ! command -v audacious >/dev/null; then
+    echo "installing audacious, the peer measured side by side" >&2
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        -o DPkg::Lock::Timeout=300 audacious >&2 ||
+        { echo "audacious could not be installed; run with --no-audacious" >&2; exit 1; }
+fi
 
 work=$(mktemp -d)
 started=() # processes this script started, ended by their ids on the way out
@@ -68,6 +82,8 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR/pulse" "$work/play" "$work/gap"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset TAVORO_AUDIO_SINK TAVORO_DEBUG
+# No session bus for any subject: Audacious would hand its files to a running instance.
+unset DBUS_SESSION_BUS_ADDRESS
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -183,6 +199,33 @@ stop() {
     started=("${kept[@]}")
 }
 
+# Records what reaches the sink into $work/gap.raw; sets $rec. The low latency asked for keeps
+# the null sink's latency down (see the top).
+record_sink() {
+    parec -d nullsink.monitor --latency-msec=10 --raw --format=s16le --rate=$rate --channels=1 \
+        >"$work/gap.raw" &
+    rec=$!
+    started+=("$rec")
+    sleep 0.5
+}
+# Starts Audacious on the files given (none: stopped) and waits for its window; sets $pid.
+start_audacious() {
+    (cd "$work/play" && exec audacious "$@") >/dev/null 2>&1 &
+    pid=$!
+    started+=("$pid")
+    local deadline=$((SECONDS + 30))
+    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || { echo "no Audacious window" >&2; exit 1; }
+        sleep 0.1
+    done
+}
+x_percent() { # Xvfb ticks at the start, wall time at the start
+    local x1 w1
+    x1=$(ticks "$xvfb"); w1=$(now)
+    awk -v t="$((x1 - $1))" -v hz="$clk_tck" -v a="$2" -v b="$w1" \
+        'BEGIN { printf "%.3f", 100 * t / hz / (b - a) }'
+}
+
 subjects=(after)
 binaries=("$jukebox")
 if [ -n "$before" ]; then
@@ -191,6 +234,15 @@ if [ -n "$before" ]; then
 fi
 declare -A m # m[metric/subject] = the values, space-separated
 add() { m[$1/$2]+="$3 "; }
+
+# The first start of each program is not measured: it fills the file cache and, for
+# Audacious, writes its settings. Every start measured below is a second start at least.
+for b in "${binaries[@]}"; do
+    (cd "$work/play" && "$mapwatch" "$b") >/dev/null || true
+done
+if [ -n "$audacious" ]; then
+    (cd "$work/play" && "$mapwatch" audacious) >/dev/null || true
+fi
 
 for ((rep = 0; rep < reps; ++rep)); do
     echo "repetition $((rep + 1)) of $reps" >&2
@@ -210,10 +262,8 @@ for ((rep = 0; rep < reps; ++rep)); do
         start_jukebox "$b" "$work/play"
         sleep 2
         x0=$(ticks "$xvfb"); w0=$(now)
-        add "CPU idle, powered off (%)" "$s" "$(cpu_percent "$pid" "$window")"
-        x1=$(ticks "$xvfb"); w1=$(now)
-        add "X server CPU, jukebox idle (%)" "$s" "$(awk -v t="$((x1 - x0))" -v hz="$clk_tck" \
-            -v a="$w0" -v b="$w1" 'BEGIN { printf "%.3f", 100 * t / hz / (b - a) }')"
+        add "CPU idle (%)" "$s" "$(cpu_percent "$pid" "$window")"
+        add "X server CPU, idle (%)" "$s" "$(x_percent "$x0" "$w0")"
         turn_on
         sleep "$settle"
         add "RSS playing (MiB)" "$s" "$(rss_mib "$pid")"
@@ -224,9 +274,7 @@ for ((rep = 0; rep < reps; ++rep)); do
         stop "$pid"
 
         start_jukebox "$b" "$work/gap"
-        parec -d nullsink.monitor --raw --format=s16le --rate=$rate --channels=1 >"$work/gap.raw" &
-        rec=$!
-        started+=("$rec")
+        record_sink
         turn_on
         sleep 11
         stop "$rec"
@@ -236,18 +284,38 @@ for ((rep = 0; rep < reps; ++rep)); do
         done
     done
 
+    if [ -n "$audacious" ]; then
+        out=$(cd "$work/play" && "$mapwatch" audacious)
+        add "first window (ms)" audacious "$(awk '/^first/ { print $2 }' <<<"$out")"
+        start_audacious
+        sleep 2
+        x0=$(ticks "$xvfb"); w0=$(now)
+        add "CPU idle (%)" audacious "$(cpu_percent "$pid" "$window")"
+        add "X server CPU, idle (%)" audacious "$(x_percent "$x0" "$w0")"
+        stop "$pid"
+        start_audacious "$work/play/Long Song.mp3"
+        sleep "$settle"
+        add "RSS playing (MiB)" audacious "$(rss_mib "$pid")"
+        add "RSS playing, with children (MiB)" audacious "$(tree_rss_mib "$pid")"
+        read -r alone tree < <(cpu_percent_alone_and_tree "$pid" "$window")
+        add "CPU playing (%)" audacious "$alone"
+        add "CPU playing, with children (%)" audacious "$tree"
+        stop "$pid"
+    fi
+
     gst-play-1.0 --no-interactive -q "$work/play/Long Song.mp3" >/dev/null 2>&1 &
     pid=$!
     started+=("$pid")
     sleep "$settle"
     add "RSS playing (MiB)" gst-play "$(rss_mib "$pid")"
-    add "CPU playing (%)" gst-play "$(cpu_percent "$pid" "$window")"
+    add "RSS playing, with children (MiB)" gst-play "$(tree_rss_mib "$pid")"
+    read -r alone tree < <(cpu_percent_alone_and_tree "$pid" "$window")
+    add "CPU playing (%)" gst-play "$alone"
+    add "CPU playing, with children (%)" gst-play "$tree"
     stop "$pid"
 
-    # The reference's own gap: gst-play-1.0 playing the two tones in turn on the same sink.
-    parec -d nullsink.monitor --raw --format=s16le --rate=$rate --channels=1 >"$work/gap.raw" &
-    rec=$!
-    started+=("$rec")
+    # The reference's gap: gst-play-1.0 playing the two tones in turn on the same sink.
+    record_sink
     gst-play-1.0 --no-interactive -q "$work/gap/A tone.mp3" "$work/gap/B tone.mp3" \
         "$work/gap/A tone.mp3" "$work/gap/B tone.mp3" >/dev/null 2>&1 &
     pid=$!
@@ -267,54 +335,84 @@ stats() { # prints min median max of the numbers given
         printf "%9.2f %9.2f %9.2f", v[1], med, v[NR] }'
 }
 median() { stats "$@" | awk '{ print $2 }'; }
+# shellcheck disable=SC2086
+med() { median ${m[$1]:-}; }
 
 echo
 echo "Desktop measurements, $reps repetitions, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-36s %-9s %9s %9s %9s\n' measure subject min median max
 for metric in "first window (ms)" "main window, splash clicked (ms)" "RSS playing (MiB)" \
-    "RSS playing, with children (MiB)" \
-    "CPU playing (%)" "CPU playing, with children (%)" "CPU idle, powered off (%)" "X server CPU, jukebox idle (%)" \
-    "song gap (ms)"; do
-    for s in "${subjects[@]}" gst-play; do
+    "RSS playing, with children (MiB)" "CPU playing (%)" "CPU playing, with children (%)" \
+    "CPU idle (%)" "X server CPU, idle (%)" "song gap (ms)"; do
+    for s in "${subjects[@]}" audacious gst-play; do
         key="$metric/$s"
         [ -n "${m[$key]:-}" ] || continue
         # shellcheck disable=SC2086
         printf '%-36s %-9s %s\n' "$metric" "$s" "$(stats ${m[$key]})"
     done
 done
-echo
-ratio() { # label, numerator key, denominator key (medians)
-    # shellcheck disable=SC2086
-    local a b
-    a=$(median ${m[$2]:-}) b=$(median ${m[$3]:-})
-    awk -v l="$1" -v a="$a" -v b="$b" 'BEGIN { if (b > 0) printf "%-44s %6.2f\n", l, a / b }'
+
+# One line per target: the subject's figure (medians), the peer's, the ratio and the target.
+target() { # label, subject's value, peer's value, highest ratio allowed
+    awk -v l="$1" -v a="$2" -v b="$3" -v t="$4" 'BEGIN {
+        if (a == "" || b == "") { printf "%-50s %s\n", l, "-"; exit }
+        if (b <= 0) { printf "%-50s %9.3f / %9.3f  (the peer measured nothing: lengthen --window)\n", l, a, b; exit }
+        r = a / b
+        printf "%-50s %9.3f / %9.3f = %5.2fx  target <= %.1fx  %s\n", l, a, b, r, t,
+            r <= t ? "met" : "MISSED" }'
 }
+echo
+echo "Targets (medians; the subject's figure / the peer's)"
 for s in "${subjects[@]}"; do
-    ratio "CPU playing, $s / gst-play" "CPU playing (%)/$s" "CPU playing (%)/gst-play"
-    ratio "CPU playing with children, $s / gst-play" "CPU playing, with children (%)/$s" \
-        "CPU playing (%)/gst-play"
-    ratio "RSS playing, $s / gst-play" "RSS playing (MiB)/$s" "RSS playing (MiB)/gst-play"
+    if [ -n "$audacious" ]; then
+        a=$(awk -v c="$(med "CPU idle (%)/$s")" -v x="$(med "X server CPU, idle (%)/$s")" \
+            'BEGIN { print c + x }')
+        p=$(awk -v c="$(med "CPU idle (%)/audacious")" \
+            -v x="$(med "X server CPU, idle (%)/audacious")" 'BEGIN { print c + x }')
+        target "idle CPU with the X server, $s / Audacious" "$a" "$p" 1.5
+    fi
+    target "CPU playing, jukebox + player, $s / gst-play" \
+        "$(med "CPU playing, with children (%)/$s")" "$(med "CPU playing (%)/gst-play")" 1.0
+    if [ -n "$audacious" ]; then
+        target "first window (second start), $s / Audacious" \
+            "$(med "first window (ms)/$s")" "$(med "first window (ms)/audacious")" 0.6
+        target "RSS playing, jukebox + player, $s / Audacious" \
+            "$(med "RSS playing, with children (MiB)/$s")" \
+            "$(med "RSS playing, with children (MiB)/audacious")" 1.0
+    fi
+    awk -v l="RSS playing, jukebox + player, $s / gst-play" \
+        -v a="$(med "RSS playing, with children (MiB)/$s")" -v b="$(med "RSS playing (MiB)/gst-play")" \
+        'BEGIN { if (b > 0) printf "%-50s %9.3f / %9.3f = %5.2fx  (no target)\n", l, a, b, a / b }'
 done
-# The sound server holds back the end of every stream the same way for both players, so what
-# the jukebox adds is its gap less the reference's; of that, 60 ms are the pauses the engine
-# makes when it starts a song, and 0 to 100 ms (50 on average) the wait for the next tick.
+# The gap itself. Of it, the jukebox specifies 60 ms (the engine's two 30 ms pauses before a
+# song starts) and the wait for the next 100 ms tick after the song's end: 0 to 100 ms, 50 on
+# average. The rest is the player's: its stop and start, the sink's buffer, the stream's start.
 for s in "${subjects[@]}"; do
     # shellcheck disable=SC2086
-    a=$(median ${m["song gap (ms)/$s"]:-}) b=$(median ${m["song gap (ms)/gst-play"]:-})
-    awk -v l="song gap, $s - gst-play (ms, medians)" -v a="$a" -v b="$b" \
-        'BEGIN { printf "%-44s %6.0f   above the 60 ms pause: %.0f\n", l, a - b, a - b - 60 }'
+    read -r lo mid hi < <(stats ${m["song gap (ms)/$s"]:-}; echo)
+    awk -v l="song gap, $s (ms)" -v lo="$lo" -v mid="$mid" -v hi="$hi" 'BEGIN {
+        printf "%-50s %9.0f (%.0f to %.0f)  target <= 152  %s\n", l, mid, lo, hi,
+            mid <= 152 ? "met" : "MISSED"
+        printf "%-50s %9s 60 + tick wait 0..100 (50 on average) = 110 expected; beyond: %.0f\n",
+            "  of it specified (ms)", "", mid - 110 }'
 done
+# shellcheck disable=SC2086
+printf '%-50s %9.0f\n' "song gap, gst-play (ms, reference)" "$(med "song gap (ms)/gst-play")"
 if [ -n "$before" ]; then
-    ratio "CPU idle, after / before" "CPU idle, powered off (%)/after" "CPU idle, powered off (%)/before"
-    ratio "X server CPU idle, after / before" "X server CPU, jukebox idle (%)/after" \
-        "X server CPU, jukebox idle (%)/before"
-    ratio "CPU playing, after / before" "CPU playing (%)/after" "CPU playing (%)/before"
+    echo
+    ratio() { # label, numerator key, denominator key (medians)
+        awk -v l="$1" -v a="$(med "$2")" -v b="$(med "$3")" \
+            'BEGIN { if (b > 0) printf "%-50s %6.2f\n", l, a / b }'
+    }
+    ratio "first window, after / before" "first window (ms)/after" "first window (ms)/before"
+    ratio "CPU idle, after / before" "CPU idle (%)/after" "CPU idle (%)/before"
+    ratio "X server CPU idle, after / before" "X server CPU, idle (%)/after" \
+        "X server CPU, idle (%)/before"
     ratio "CPU playing with children, after / before" "CPU playing, with children (%)/after" \
         "CPU playing, with children (%)/before"
     ratio "RSS playing with children, after / before" "RSS playing, with children (MiB)/after" \
         "RSS playing, with children (MiB)/before"
-    # shellcheck disable=SC2086
-    a=$(median ${m["song gap (ms)/after"]:-}) b=$(median ${m["song gap (ms)/before"]:-})
-    awk -v a="$a" -v b="$b" 'BEGIN { printf "%-44s %6.1f\n", "song gap, after - before (ms, medians)", a - b }'
+    awk -v a="$(med "song gap (ms)/after")" -v b="$(med "song gap (ms)/before")" \
+        'BEGIN { printf "%-50s %6.1f\n", "song gap, after - before (ms, medians)", a - b }'
 fi
 exit 0
