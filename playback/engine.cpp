@@ -130,6 +130,17 @@ struct CPlaybackEngine::CImpl
                 }
             }
             break;
+        case EPlayerMessage::kTags:
+            if (message.nSerial == nSongSerial && nSongSerial != 0) {
+                CSongTags said;
+                if (DecodeSongTags(message.text, said)) {
+                    // A picture anywhere but where the player puts pictures is not shown.
+                    if (!IsSongArtPath(said.artPath, songPath, SongArtFolder()))
+                        said.artPath.clear();
+                    tags = std::move(said);
+                }
+            }
+            break;
         case EPlayerMessage::kNotBuilt:
             if (message.nSerial == nSongSerial && eSong == ESong::kStarting) {
                 // Without a pipeline no notice can ever end this song; count it as aborted so
@@ -234,6 +245,9 @@ struct CPlaybackEngine::CImpl
     // The current song has ended, aborted, or lost its player.
     bool bSongOver = false;
     CPlaybackEngine::CSongPosition position;
+    // The current song's file as the player was given it, and what the player read of its tags.
+    std::string songPath;
+    CSongTags tags;
     std::deque<CNotice> notices;
     // The serial of a stop the player has not confirmed yet.
     std::uint64_t nStopAwaited = 0;
@@ -260,6 +274,8 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
     const std::uint64_t serial = ++d.nLastSerial;
     const std::string absolute = AbsolutePath(path);
     d.position = {};
+    d.songPath = absolute;
+    d.tags = {};
     d.bSongOver = false;
     if (!IsPlayableFile(absolute)) {
         // A FIFO would block the player's open() for good, a device would play for ever, a
@@ -319,6 +335,11 @@ bool CPlaybackEngine::IsSongPlaying() const
 CPlaybackEngine::CSongPosition CPlaybackEngine::LastPosition() const
 {
     return m_impl->position;
+}
+
+CSongTags CPlaybackEngine::LastTags() const
+{
+    return m_impl->tags;
 }
 
 void CPlaybackEngine::SetVolume(double dVolume)

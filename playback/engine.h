@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/iplaybackengine.h"
+#include "playback/songtags.h"
 
 #include <cstdint>
 #include <functional>
@@ -61,6 +62,10 @@ public:
         std::int64_t nLengthUs = -1;
     };
     CSongPosition LastPosition() const;
+    // What the current song's file says of itself (title, artist, album, track number) and its
+    // picture, as the player read them; empty until it has, and for a song it cannot read. The
+    // player reads them as the song starts. Kept after the song ends.
+    CSongTags LastTags() const;
 
     // The songs' volume, linear from 0 (silent) to 1 (full, the start): clamped, sent to the
     // player at once for the song that sounds, and again before every song, so that a player

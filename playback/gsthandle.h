@@ -30,6 +30,12 @@ struct CGstCapsUnref
 };
 using CGstCapsPtr = std::unique_ptr<GstCaps, CGstCapsUnref>;
 
+struct CGstTagListUnref
+{
+    void operator()(GstTagList* list) const { gst_tag_list_unref(list); }
+};
+using CGstTagListPtr = std::unique_ptr<GstTagList, CGstTagListUnref>;
+
 struct CGstFeatureListFree
 {
     void operator()(GList* list) const { gst_plugin_feature_list_free(list); }

@@ -39,6 +39,7 @@ bool IsKnownType(std::uint8_t type)
     case EPlayerMessage::kNotBuilt:
     case EPlayerMessage::kStopped:
     case EPlayerMessage::kPosition:
+    case EPlayerMessage::kTags:
     case EPlayerMessage::kPlaying:
     case EPlayerMessage::kEnded:
     case EPlayerMessage::kAborted:

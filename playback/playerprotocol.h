@@ -15,21 +15,22 @@ inline constexpr int kPlayerSocketFd = 3;
 enum class EPlayerMessage : std::uint8_t
 {
     // Engine to player.
-    kPlay = 'P', // play the file at the path in text; its reports carry the serial
+    kPlay = 'P',          // play the file at the path in text; its reports carry the serial
     kStop = 'S',          // stop and release the song of the serial
     kQueryPosition = 'Q', // where does the song of the serial stand? (answered by kPosition)
     kVolume = 'V',        // the songs' volume from now on, this song's too: text is EncodeVolume's
                           // Player to engine: answers.
-    kReady = 'R',       // the player has started and takes commands
-    kStarted = 'G',     // the song's change to playing did not fail
-    kStartFailed = 'F', // it failed; an aborted notice follows
-    kNotBuilt = 'B',    // no pipeline could be made for the song; nothing follows
-    kStopped = 'T',     // the song of the serial is stopped and released
-    kPosition = 'N',    // where the song of the serial stands: text is EncodePosition's
-                    // Player to engine: notices of the song of the serial.
-    kPlaying = 'p', // it plays
-    kEnded = 'e',   // it played to its end
-    kAborted = 'a', // it broke off; text says why
+    kReady = 'R',         // the player has started and takes commands
+    kStarted = 'G',       // the song's change to playing did not fail
+    kStartFailed = 'F',   // it failed; an aborted notice follows
+    kNotBuilt = 'B',      // no pipeline could be made for the song; nothing follows
+    kStopped = 'T',       // the song of the serial is stopped and released
+    kPosition = 'N',      // where the song of the serial stands: text is EncodePosition's
+    kTags = 'M',          // what the song of the serial says of itself: text is EncodeSongTags'
+                          // Player to engine: notices of the song of the serial.
+    kPlaying = 'p',       // it plays
+    kEnded = 'e',         // it played to its end
+    kAborted = 'a',       // it broke off; text says why
 };
 
 struct CPlayerMessage

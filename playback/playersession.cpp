@@ -2,11 +2,15 @@
 
 #include "playback/audiosink.h"
 #include "playback/gsthandle.h"
+#include "playback/picturecache.h"
 #include "playback/playerconfinement.h"
 #include "playback/playerprotocol.h"
+#include "playback/songtags.h"
 
 #include <glib-unix.h>
+#include <gst/tag/tag.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,6 +69,73 @@ std::string ErrorText(GstMessage* message)
     return text;
 }
 
+// The first text of the tag in the list, cleaned, when the field is still empty: a file's own
+// tags come before anything a decoder adds, and one value is enough.
+void TakeTagText(const GstTagList* list, const char* tag, std::string& field)
+{
+    if (!field.empty())
+        return;
+    const gchar* text = nullptr;
+    if (gst_tag_list_peek_string_index(list, tag, 0, &text) && text)
+        field = CleanTagText(text);
+}
+
+// The song's picture among the tag's images: the front cover, else the first one.
+GstSample* PickPicture(const GstTagList* list)
+{
+    GstSample* first = nullptr;
+    const guint count = gst_tag_list_get_tag_size(list, GST_TAG_IMAGE);
+    for (guint i = 0; i < count; ++i) {
+        GstSample* sample =
+            gst_value_get_sample(gst_tag_list_get_value_index(list, GST_TAG_IMAGE, i));
+        if (!sample)
+            continue;
+        if (!first)
+            first = sample;
+        // The kind of picture is an enumeration of the tag library's; its number is enough.
+        const GstStructure* info = gst_sample_get_info(sample);
+        const GValue* kind = info ? gst_structure_get_value(info, "image-type") : nullptr;
+        if (kind && G_VALUE_HOLDS_ENUM(kind) &&
+            g_value_get_enum(kind) == GST_TAG_IMAGE_TYPE_FRONT_COVER)
+            return sample;
+    }
+    return first;
+}
+
+// Writes the picture into the picture folder; its path, or empty when it is not a picture the
+// desktop shows, too large, or cannot be written.
+std::string StorePicture(GstSample* sample)
+{
+    const GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    if (!caps || gst_caps_is_empty(caps) || !buffer)
+        return {};
+    const std::string extension =
+        PictureExtension(gst_structure_get_name(gst_caps_get_structure(caps, 0)));
+    GstMapInfo map;
+    if (extension.empty() || !gst_buffer_map(buffer, &map, GST_MAP_READ))
+        return {};
+    std::string path = StoreSongPicture(SongArtFolder(), map.data, map.size, extension);
+    gst_buffer_unmap(buffer, &map);
+    return path;
+}
+
+// A cover file beside the song (a regular file, or a link to one), for a song without a picture
+// of its own.
+std::string CoverBeside(const std::string& songPath)
+{
+    const std::size_t slash = songPath.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    for (const char* name : kCoverFileNames) {
+        const std::string path = songPath.substr(0, slash) + "/" + name;
+        struct stat info = {};
+        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return path;
+    }
+    return {};
+}
+
 struct CMainLoopUnref
 {
     void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
@@ -103,6 +174,12 @@ private:
         CGstElementPtr pPlaybin;
         bool bEnded = false;
         gint64 nLastPosition = -1;
+        std::string path;
+        // What the song says of itself so far, and what the engine was last told of it.
+        CSongTags tags;
+        std::string sentTags;
+        bool bPictureTaken = false;
+        bool bCoverLooked = false;
     };
 
     static gboolean OnCommands(gint fd, GIOCondition, gpointer data)
@@ -212,6 +289,7 @@ private:
         m_pSong->pSession = this;
         m_pSong->nSerial = serial;
         m_pSong->pPlaybin = std::move(playbin);
+        m_pSong->path = path;
         const CGstBusPtr bus(gst_element_get_bus(m_pSong->pPlaybin.get()));
         gst_bus_add_watch(bus.get(), &OnBusMessage, m_pSong.get());
         if (!uri)
@@ -249,13 +327,60 @@ private:
             if (GST_MESSAGE_SRC(message) == GST_OBJECT(song.pPlaybin.get())) {
                 GstState newState = GST_STATE_VOID_PENDING;
                 gst_message_parse_state_changed(message, nullptr, &newState, nullptr);
-                if (newState == GST_STATE_PLAYING)
+                if (newState == GST_STATE_PLAYING) {
                     Send({EPlayerMessage::kPlaying, song.nSerial, {}});
+                    // By now the file's own tags have come: a song without a picture of its
+                    // own may have a cover beside it.
+                    if (song.tags.artPath.empty() && !std::exchange(song.bCoverLooked, true)) {
+                        song.tags.artPath = CoverBeside(song.path);
+                        SendTags(song);
+                    }
+                }
             }
             break;
+        case GST_MESSAGE_TAG: {
+            GstTagList* rawList = nullptr;
+            gst_message_parse_tag(message, &rawList);
+            const CGstTagListPtr list(rawList);
+            TakeTags(song, list.get());
+            break;
+        }
         default:
             break;
         }
+    }
+
+    // Keeps what the tag list says that the song has not said yet, writes its picture out the
+    // first time one comes, and tells the engine when anything changed.
+    void TakeTags(CSong& song, const GstTagList* list)
+    {
+        if (!list)
+            return;
+        TakeTagText(list, GST_TAG_TITLE, song.tags.title);
+        TakeTagText(list, GST_TAG_ARTIST, song.tags.artist);
+        TakeTagText(list, GST_TAG_ALBUM, song.tags.album);
+        guint track = 0;
+        if (song.tags.nTrackNumber == 0 &&
+            gst_tag_list_get_uint(list, GST_TAG_TRACK_NUMBER, &track))
+            song.tags.nTrackNumber = track;
+        if (!song.bPictureTaken) {
+            if (GstSample* picture = PickPicture(list)) {
+                song.bPictureTaken = true;
+                const std::string path = StorePicture(picture);
+                if (!path.empty())
+                    song.tags.artPath = path;
+            }
+        }
+        SendTags(song);
+    }
+
+    void SendTags(CSong& song)
+    {
+        std::string text = EncodeSongTags(song.tags);
+        if (text == song.sentTags)
+            return;
+        song.sentTags = text;
+        Send({EPlayerMessage::kTags, song.nSerial, std::move(text)});
     }
 
     // Stops and releases the song held. NULL joins the streaming threads, so nothing of this

@@ -150,6 +150,7 @@ void CJukeboxApp::RunJukebox()
         return CSongClock{std::max<std::int64_t>(position.nPositionUs, 0), position.nLengthUs,
                           true};
     });
+    remote.SetTagSource([&engine] { return engine.LastTags(); });
     // The songs' volume is the program's own setting: applied before the first song, written
     // whenever a client changes it, so a crash keeps it too.
     const double volume = ReadSongVolume(*m_settings);

@@ -31,6 +31,13 @@ CSongClock CJukeboxRemote::SongClock() const
     return m_fnClock();
 }
 
+CSongTags CJukeboxRemote::SongTags() const
+{
+    if (!m_fnTags || !m_controller.NowPlaying().bNamed)
+        return CSongTags();
+    return m_fnTags();
+}
+
 void CJukeboxRemote::SetVolume(double dVolume)
 {
     const double volume = ClampSongVolume(dVolume);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/songtags.h"
 #include "ui/jukebox/controller.h"
 
 #include <QObject>
@@ -43,6 +44,10 @@ public:
     // for it); 0 and no length when none sounds.
     CSongClock SongClock() const;
     void SetClockSource(std::function<CSongClock()> clock) { m_fnClock = std::move(clock); }
+    // What the song the title names says of itself (its tags and picture), as the engine last
+    // heard from the player; empty while no song is named.
+    CSongTags SongTags() const;
+    void SetTagSource(std::function<CSongTags()> tags) { m_fnTags = std::move(tags); }
 
     // The songs' volume, 0 to 1 (the interface sounds keep full volume).
     double Volume() const { return m_dVolume; }
@@ -80,6 +85,7 @@ private:
     CJukeboxDlg& m_jukebox;
     CJukeboxController& m_controller;
     std::function<CSongClock()> m_fnClock;
+    std::function<CSongTags()> m_fnTags;
     double m_dVolume = 1.0;
     std::function<void(double)> m_fnApplyVolume;
     // The power-off command has cleared the power flag; the song that played goes on.

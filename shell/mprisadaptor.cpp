@@ -55,10 +55,12 @@ QString CMprisPlayerAdaptor::PlaybackStatus() const
 
 QVariantMap CMprisPlayerAdaptor::Metadata() const
 {
-    return MetadataOf(m_jukebox.NowPlaying(), m_jukebox.SongClock().nLengthUs);
+    return MetadataOf(m_jukebox.NowPlaying(), m_jukebox.SongClock().nLengthUs,
+                      m_jukebox.SongTags());
 }
 
-QVariantMap CMprisPlayerAdaptor::MetadataOf(const CNowPlaying& song, std::int64_t nLengthUs)
+QVariantMap CMprisPlayerAdaptor::MetadataOf(const CNowPlaying& song, std::int64_t nLengthUs,
+                                            const CSongTags& tags)
 {
     QVariantMap metadata;
     if (!song.bNamed)
@@ -67,7 +69,20 @@ QVariantMap CMprisPlayerAdaptor::MetadataOf(const CNowPlaying& song, std::int64_
         QStringLiteral("mpris:trackid"),
         QVariant::fromValue(QDBusObjectPath(
             QStringLiteral("%1/Song/%2").arg(QLatin1String(kJukeboxObjectPath)).arg(song.nStart))));
-    metadata.insert(QStringLiteral("xesam:title"), PathToText(song.title));
+    metadata.insert(QStringLiteral("xesam:title"), tags.title.empty()
+                                                       ? PathToText(song.title)
+                                                       : QString::fromStdString(tags.title));
+    if (!tags.artist.empty())
+        metadata.insert(QStringLiteral("xesam:artist"),
+                        QStringList{QString::fromStdString(tags.artist)});
+    if (!tags.album.empty())
+        metadata.insert(QStringLiteral("xesam:album"), QString::fromStdString(tags.album));
+    if (tags.nTrackNumber > 0 && tags.nTrackNumber <= std::uint32_t(INT32_MAX))
+        metadata.insert(QStringLiteral("xesam:trackNumber"), int(tags.nTrackNumber));
+    if (!tags.artPath.empty())
+        metadata.insert(
+            QStringLiteral("mpris:artUrl"),
+            QString::fromUtf8(QUrl::fromLocalFile(PathToText(tags.artPath)).toEncoded()));
     // An entry without a path (its index was missing) names no file.
     if (!song.path.empty())
         metadata.insert(QStringLiteral("xesam:url"),
@@ -150,10 +165,12 @@ void CMprisPlayerAdaptor::OnJukeboxChanged()
     }
     const CNowPlaying& song = m_jukebox.NowPlaying();
     const std::int64_t nLengthUs = m_jukebox.SongClock().nLengthUs;
-    if (song != m_lastSong || nLengthUs != m_nLastLengthUs) {
+    CSongTags tags = m_jukebox.SongTags();
+    if (song != m_lastSong || nLengthUs != m_nLastLengthUs || tags != m_lastTags) {
         m_lastSong = song;
         m_nLastLengthUs = nLengthUs;
-        changed.insert(QStringLiteral("Metadata"), MetadataOf(song, nLengthUs));
+        changed.insert(QStringLiteral("Metadata"), MetadataOf(song, nLengthUs, tags));
+        m_lastTags = std::move(tags);
     }
     const bool bCanGoNext = m_jukebox.CanPlayNext();
     if (bCanGoNext != m_bLastCanGoNext) {

@@ -92,8 +92,10 @@ public:
     bool CanSeek() const { return false; }
     bool CanControl() const { return true; }
 
-    // The metadata of a song as the desktop is shown it; empty when no song is named.
-    static QVariantMap MetadataOf(const CNowPlaying& song, std::int64_t nLengthUs = -1);
+    // The metadata of a song as the desktop is shown it: what its file says of itself where it
+    // says it, else the name the title gives; empty when no song is named.
+    static QVariantMap MetadataOf(const CNowPlaying& song, std::int64_t nLengthUs = -1,
+                                  const CSongTags& tags = {});
 
 public slots:
     void Next();
@@ -122,8 +124,10 @@ private:
     bool m_bLastCanPlay = false;
     bool m_bLastCanPause = false;
     std::int64_t m_nLastLengthUs = -1;
+    CSongTags m_lastTags;
     double m_dLastVolume = 1.0;
-    // The length of a song is known a moment after it starts: looked at every second.
+    // The length of a song and its tags are known a moment after it starts: looked at every
+    // second.
     QTimer m_lengthWatch;
     CNowPlaying m_lastSong;
 };

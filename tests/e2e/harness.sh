@@ -36,6 +36,7 @@ songs=$work/songs
 export HOME=$work/home
 export XDG_CONFIG_HOME=$HOME/.config
 export XDG_DATA_HOME=$HOME/.local/share
+export XDG_CACHE_HOME=$HOME/.cache
 export XDG_CONFIG_DIRS=$work/etc-xdg
 export XDG_RUNTIME_DIR=$work/runtime
 export TAVORO_AUDIO_SINK=${TAVORO_AUDIO_SINK:-"fakesink sync=true"}

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -591,6 +594,146 @@ TEST_F(EngineTest, AHungPlayerHoldsUpStopAndCloseOnlyBriefly)
         ASSERT_TRUE(WaitForSongEnd());
         EXPECT_EQ(m_log.LastEnd(), CEngineLog::kComplete);
     }
+}
+
+// The song's own tags and picture, read by the player and told to the engine as the song starts;
+// the next song starts without them.
+TEST_F(EngineTest, ASongsTagsAndPictureReachTheEngine)
+{
+    QTemporaryDir dir;
+    CTestTags said;
+    said.title = QString::fromUtf8("Blue Mo\xc3\xb6n");
+    said.artist = QStringLiteral("The Tavoro Band");
+    said.album = QStringLiteral("Night Songs");
+    said.nTrackNumber = 7;
+    said.picture = MakePicture(1);
+    const QString first = dir.filePath("first.mp3");
+    const QString second = dir.filePath("second.mp3");
+    ASSERT_TRUE(WriteTaggedMp3(first, 0.5, said));
+    said.title = QStringLiteral("Second");
+    said.nTrackNumber = 8;
+    ASSERT_TRUE(WriteTaggedMp3(second, 0.5, said));
+
+    m_engine->PlaySongFile(Local(first));
+    ASSERT_TRUE(PumpUntil([this] { return !m_engine->LastTags().artPath.empty(); }));
+    const CSongTags tags = m_engine->LastTags();
+    EXPECT_EQ(tags.title, "Blue Mo\xc3\xb6n");
+    EXPECT_EQ(tags.artist, "The Tavoro Band");
+    EXPECT_EQ(tags.album, "Night Songs");
+    EXPECT_EQ(tags.nTrackNumber, 7u);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(tags.artPath)).path().toStdString(),
+              SongArtFolder());
+    EXPECT_EQ(ReadBytes(QString::fromStdString(tags.artPath)), said.picture);
+    ASSERT_TRUE(WaitForSongEnd());
+    EXPECT_EQ(m_engine->LastTags(), tags);
+
+    // The album's next song shares the one picture file.
+    m_engine->PlaySongFile(Local(second));
+    EXPECT_NE(m_engine->LastTags().title, "Blue Mo\xc3\xb6n");
+    ASSERT_TRUE(PumpUntil([this] { return m_engine->LastTags().title == "Second"; }));
+    ASSERT_TRUE(WaitForSongEnd());
+    EXPECT_EQ(m_engine->LastTags().artPath, tags.artPath);
+    EXPECT_EQ(m_engine->LastTags().nTrackNumber, 8u);
+
+    m_engine->PlaySongFile(Local(Songs().shortSong));
+    EXPECT_EQ(m_engine->LastTags(), CSongTags());
+    ASSERT_TRUE(WaitForSongEnd());
+    EXPECT_EQ(m_engine->LastTags(), CSongTags());
+}
+
+// A song without a picture of its own shows a cover file beside it; one with its own picture
+// shows its own.
+TEST_F(EngineTest, ACoverBesideASongIsThePictureOfASongWithoutOne)
+{
+    QTemporaryDir dir;
+    const QString untagged = dir.filePath("plain.mp3");
+    const QString tagged = dir.filePath("tagged.mp3");
+    ASSERT_TRUE(QFile::copy(Songs().shortSong, untagged));
+    CTestTags said;
+    said.picture = MakePicture(2);
+    ASSERT_TRUE(WriteTaggedMp3(tagged, 0.5, said));
+    ASSERT_TRUE(WriteBytes(dir.filePath("folder.jpg"), MakePicture(3)));
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("cover.jpg")));
+
+    m_engine->PlaySongFile(Local(untagged));
+    ASSERT_TRUE(WaitForSongEnd());
+    EXPECT_EQ(m_engine->LastTags().artPath, Local(dir.filePath("folder.jpg")));
+
+    m_engine->PlaySongFile(Local(tagged));
+    ASSERT_TRUE(WaitForSongEnd());
+    EXPECT_EQ(ReadBytes(QString::fromStdString(m_engine->LastTags().artPath)), said.picture);
+
+    ASSERT_TRUE(QFile::remove(dir.filePath("folder.jpg")));
+    m_engine->PlaySongFile(Local(untagged));
+    ASSERT_TRUE(WaitForSongEnd());
+    EXPECT_EQ(m_engine->LastTags(), CSongTags());
+}
+
+// An ID3v2.4 tag of the given frames (each: four-character id, bytes) at the start of the song;
+// its declared size may claim more than it holds.
+QByteArray WithId3Tag(const QByteArray& song,
+                      const std::vector<std::pair<QByteArray, QByteArray>>& frames,
+                      int declaredExtra = 0)
+{
+    const auto syncsafe = [](quint32 value) {
+        QByteArray bytes;
+        for (int shift = 21; shift >= 0; shift -= 7)
+            bytes.append(static_cast<char>((value >> shift) & 0x7f));
+        return bytes;
+    };
+    QByteArray body;
+    for (const auto& [id, bytes] : frames)
+        body += id + syncsafe(static_cast<quint32>(bytes.size())) + QByteArray(2, '\0') + bytes;
+    return QByteArray("ID3\x04\x00\x00", 6) +
+           syncsafe(static_cast<quint32>(body.size() + declaredExtra)) + body + song;
+}
+
+// Tags of any size and any bytes are cut and cleaned, never held against the song: it plays.
+TEST_F(EngineTest, HugeAndBrokenTagsAreCutAndTheSongStillPlays)
+{
+    QTemporaryDir dir;
+    const QByteArray song = ReadBytes(Songs().shortSong);
+    const QByteArray utf8 = QByteArray(1, '\x03');
+    const QByteArray hugeTitle = utf8 + QByteArray(300000, 'x');
+    const QByteArray brokenText = utf8 + QByteArray("Bad \xff\xfe\x80\n\x01 title");
+    const QByteArray oddUtf16 = QByteArray(1, '\x01') + QByteArray("\xff\xfe\x41", 3);
+    const QByteArray notAPicture =
+        utf8 + QByteArray("image/png\0\x03\0", 12) + QByteArray(5000, '\x5a');
+    const struct
+    {
+        const char* szCase;
+        QByteArray bytes;
+    } cases[] = {
+        {"a title of 300 KB", WithId3Tag(song, {{"TIT2", hugeTitle}, {"TPE1", utf8 + "Band"}})},
+        {"texts that are not UTF-8", WithId3Tag(song, {{"TIT2", brokenText}, {"TALB", oddUtf16}})},
+        {"a picture that is none", WithId3Tag(song, {{"APIC", notAPicture}})},
+        {"a tag longer than the file", WithId3Tag(song, {{"TIT2", utf8 + "Cut"}}, 1 << 26)},
+        {"a frame longer than its tag",
+         WithId3Tag(song, {{"TIT2", utf8 + "Over"}}).replace(14, 4, "\x7f\x7f\x7f\x7f")},
+    };
+    const QDir art(QString::fromStdString(SongArtFolder()));
+    const QStringList picturesBefore = art.entryList(QDir::Files);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        const QString path = dir.filePath(QString::fromLatin1(c.szCase) + ".mp3");
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        m_engine->PlaySongFile(Local(path));
+        ASSERT_TRUE(WaitForSongEnd());
+        EXPECT_NE(m_log.LastEnd(), CEngineLog::kNoEnd);
+        const CSongTags tags = m_engine->LastTags();
+        for (const std::string& text : {tags.title, tags.artist, tags.album}) {
+            EXPECT_LE(text.size(), kMaxTagTextBytes);
+            EXPECT_EQ(CleanTagText(text), text);
+        }
+        EXPECT_EQ(tags.artPath, "");
+        if (c.bytes.size() > 300000) {
+            // Cut, not dropped, and the song's other tags still came.
+            EXPECT_EQ(tags.title, std::string(kMaxTagTextBytes, 'x'));
+            EXPECT_EQ(tags.artist, "Band");
+        }
+    }
+    // No picture was written for what was not one.
+    EXPECT_EQ(art.entryList(QDir::Files), picturesBefore);
 }
 
 TEST_F(EngineTest, WithoutItsPlayerProgramEverySongCountsAsAbortedAtOnce)

@@ -3,12 +3,21 @@
 #include "playback/audiosink.h"
 #include "playback/gsthandle.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QtEndian>
+
+#include <gst/tag/tag.h>
 
 #include <cmath>
 
-bool WriteMp3(const QString& path, double seconds)
+namespace {
+
+// Encodes the tone through the encoder chain, ending in the named element "out"; tags, when
+// given, go into an ID3v2 tag at the file's start.
+bool EncodeTone(const QString& path, double seconds, const CTestTags* tags)
 {
     if (!InitialiseGStreamer())
         return false;
@@ -16,10 +25,11 @@ bool WriteMp3(const QString& path, double seconds)
     const int buffers = static_cast<int>(std::lround(seconds * 44100 / kSamplesPerBuffer));
     const QString description =
         QStringLiteral("audiotestsrc num-buffers=%1 samplesperbuffer=%2 freq=330 ! "
-                       "audio/x-raw,rate=44100,channels=1 ! audioconvert ! lamemp3enc ! "
+                       "audio/x-raw,rate=44100,channels=1 ! audioconvert ! lamemp3enc ! %3"
                        "filesink name=out")
             .arg(buffers)
-            .arg(kSamplesPerBuffer);
+            .arg(kSamplesPerBuffer)
+            .arg(tags ? QStringLiteral("id3v2mux name=tagger ! ") : QString());
     GError* rawError = nullptr;
     const CGstElementPtr pipeline =
         AdoptElement(gst_parse_launch(description.toUtf8().constData(), &rawError));
@@ -28,6 +38,34 @@ bool WriteMp3(const QString& path, double seconds)
         return false;
     const CGstElementPtr out(gst_bin_get_by_name(GST_BIN(pipeline.get()), "out"));
     g_object_set(out.get(), "location", QFile::encodeName(path).constData(), nullptr);
+    if (tags) {
+        GstTagList* list = gst_tag_list_new_empty();
+        const auto addText = [list](const char* tag, const QString& text) {
+            if (!text.isEmpty())
+                gst_tag_list_add(list, GST_TAG_MERGE_REPLACE, tag, text.toUtf8().constData(),
+                                 nullptr);
+        };
+        addText(GST_TAG_TITLE, tags->title);
+        addText(GST_TAG_ARTIST, tags->artist);
+        addText(GST_TAG_ALBUM, tags->album);
+        if (tags->nTrackNumber != 0)
+            gst_tag_list_add(list, GST_TAG_MERGE_REPLACE, GST_TAG_TRACK_NUMBER, tags->nTrackNumber,
+                             nullptr);
+        if (!tags->picture.isEmpty()) {
+            GstSample* picture = gst_tag_image_data_to_image_sample(
+                reinterpret_cast<const guint8*>(tags->picture.constData()),
+                static_cast<guint>(tags->picture.size()), GST_TAG_IMAGE_TYPE_FRONT_COVER);
+            if (!picture) {
+                gst_tag_list_unref(list);
+                return false;
+            }
+            gst_tag_list_add(list, GST_TAG_MERGE_APPEND, GST_TAG_IMAGE, picture, nullptr);
+            gst_sample_unref(picture);
+        }
+        const CGstElementPtr tagger(gst_bin_get_by_name(GST_BIN(pipeline.get()), "tagger"));
+        gst_tag_setter_merge_tags(GST_TAG_SETTER(tagger.get()), list, GST_TAG_MERGE_REPLACE);
+        gst_tag_list_unref(list);
+    }
     gst_element_set_state(pipeline.get(), GST_STATE_PLAYING);
     const CGstBusPtr bus(gst_element_get_bus(pipeline.get()));
     const CGstMessagePtr end(gst_bus_timed_pop_filtered(
@@ -35,6 +73,32 @@ bool WriteMp3(const QString& path, double seconds)
         static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
     gst_element_set_state(pipeline.get(), GST_STATE_NULL);
     return end && GST_MESSAGE_TYPE(end.get()) == GST_MESSAGE_EOS;
+}
+
+} // namespace
+
+bool WriteMp3(const QString& path, double seconds)
+{
+    return EncodeTone(path, seconds, nullptr);
+}
+
+bool WriteTaggedMp3(const QString& path, double seconds, const CTestTags& tags)
+{
+    return EncodeTone(path, seconds, &tags);
+}
+
+QByteArray MakePicture(int seed)
+{
+    QImage image(48, 48, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, QColor::fromHsv((seed * 47 + x * 5) % 360, 200, 100 + y * 3));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 qint64 WaveDataSize(double seconds)

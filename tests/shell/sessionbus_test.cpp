@@ -458,6 +458,43 @@ TEST_F(SessionBusTest, PositionAndLengthFollowTheSongsClock)
     EXPECT_EQ(Property(kPlayer, "Position").toLongLong(), 1500000);
 }
 
+// What the song's file says of itself is what the desktop shows, as it comes; where it says
+// nothing the title the window shows stands. No song named, no tags.
+TEST_F(SessionBusTest, TheSongsOwnTagsAndPictureAreShownAsTheyCome)
+{
+    Open();
+    CSongTags tags;
+    m_remote->SetTagSource([&tags] { return tags; });
+    ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
+    const QVariantMap plain = MetadataValue(Announced("Metadata"));
+    EXPECT_EQ(plain.value("xesam:title").toString(), SongTitle(0));
+    for (const char* key : {"xesam:artist", "xesam:album", "xesam:trackNumber", "mpris:artUrl"})
+        EXPECT_FALSE(plain.contains(QLatin1String(key))) << key;
+
+    tags.title = "Blue Mo\xc3\xb6n";
+    tags.artist = "The Tavoro Band";
+    tags.album = "Night Songs";
+    tags.nTrackNumber = 7;
+    tags.artPath = "/home/me/.cache/tavoro-jukebox/art/a b#\xc3\xbc.png";
+    // The tags come a moment after the song: the one-second look announces them.
+    const QVariantMap tagged = MetadataValue(Announced("Metadata"));
+    EXPECT_EQ(tagged.value("xesam:title").toString(), QString::fromUtf8("Blue Mo\xc3\xb6n"));
+    EXPECT_EQ(tagged.value("xesam:artist").toStringList(), QStringList{"The Tavoro Band"});
+    EXPECT_EQ(tagged.value("xesam:album").toString(), "Night Songs");
+    EXPECT_EQ(tagged.value("xesam:trackNumber").toInt(), 7);
+    EXPECT_EQ(tagged.value("mpris:artUrl").toString(),
+              "file:///home/me/.cache/tavoro-jukebox/art/a%20b%23%C3%BC.png");
+    EXPECT_EQ(tagged.value("xesam:url").toString(), SongUrl(0));
+    EXPECT_EQ(MetadataValue(Property(kPlayer, "Metadata")), tagged);
+
+    tags.title.clear();
+    EXPECT_EQ(MetadataValue(Announced("Metadata")).value("xesam:title").toString(), SongTitle(0));
+
+    ASSERT_EQ(Player("Stop").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(MetadataValue(Announced("Metadata")).isEmpty());
+    EXPECT_TRUE(MetadataValue(Property(kPlayer, "Metadata")).isEmpty());
+}
+
 // A client's volume is clamped, reaches the volume's owner at once, is announced, and lives in
 // the settings file under the program's own key, where the next start finds it. Rate stays 1.
 TEST_F(SessionBusTest, AVolumeSetIsClampedAnnouncedAndStoredForTheNextStart)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The songs' embedded pictures as files the desktop can show: each picture is written once into
+// the picture folder, named by its content (so a whole album's songs share one file), and the
+// folder is kept small by dropping the pictures used least recently. Used by the player program.
+
+struct CPictureCacheLimits
+{
+    // A larger picture is not written: the song then has none of its own.
+    std::size_t nMaxPictureBytes = std::size_t(16) << 20;
+    std::size_t nMaxFolderBytes = std::size_t(64) << 20;
+    std::size_t nMaxPictures = 256;
+};
+
+// The file name extension of a picture of the given media type ("image/jpeg" gives "jpg");
+// empty for a type that is not a picture the desktop shows.
+std::string PictureExtension(const std::string& mediaType);
+
+// Puts the picture (its bytes, and the extension of its kind) into folder, made if missing
+// (for this user only), unless it is there already, in which case it counts as just used.
+// Returns the picture's path, or empty when it is too large or cannot be written. Then drops
+// the least recently used pictures until the folder is within its limits; never the one just
+// stored, and no file that is not one of the pictures.
+std::string StoreSongPicture(const std::string& folder, const unsigned char* data, std::size_t size,
+                             const std::string& extension, const CPictureCacheLimits& limits = {});
