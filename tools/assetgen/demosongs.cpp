@@ -1,4 +1,5 @@
 #include "tools/assetgen/demosongs.h"
+#include "tools/assetgen/pictures.h"
 
 #include "tools/assetgen/synth.h"
 #include "tools/assetgen/wavefile.h"
@@ -321,6 +322,12 @@ bool WriteDemoSongs(const QString& szFolder)
             std::fprintf(stderr, "tavoro-assetgen: cannot write %s\n", qPrintable(path));
             bWritten = false;
         }
+    }
+    // The album's cover, which a desktop's media controls show beside the songs.
+    const QString cover = szFolder + QStringLiteral("/cover.png");
+    if (bWritten && !DrawIconImage(256).save(cover, "PNG")) {
+        std::fprintf(stderr, "tavoro-assetgen: cannot write %s\n", qPrintable(cover));
+        bWritten = false;
     }
     return bWritten;
 }
