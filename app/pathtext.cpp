@@ -53,9 +53,9 @@ std::string PercentDecoded(std::string_view text)
     return bytes;
 }
 
-// The path bytes of a local file's URL ("file:///p", "file://localhost/p", "file:/p"); empty
-// for any other URL, which names nothing this jukebox can open.
-std::string LocalPathOfUrl(std::string_view url)
+} // namespace
+
+std::string PathOfFileUrl(std::string_view url)
 {
     if (!StartsWithIgnoringCase(url, "file:"))
         return {};
@@ -79,6 +79,28 @@ std::string LocalPathOfUrl(std::string_view url)
         return {};
     return path;
 }
+
+std::string FileUrlOfPath(const std::string& path)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool bPlain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                            (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' ||
+                            c == '~' || c == '/';
+        if (bPlain) {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 0xf];
+        }
+    }
+    return url;
+}
+
+namespace {
 
 bool IsBlank(char c)
 {
@@ -128,7 +150,7 @@ std::vector<std::string> DroppedPaths(const QMimeData* data)
             line.remove_suffix(1);
         if (line.empty() || line.front() == '#')
             continue;
-        paths.push_back(LocalPathOfUrl(line));
+        paths.push_back(PathOfFileUrl(line));
     }
     return paths;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QMimeData;
@@ -9,6 +10,14 @@ class QMimeData;
 // Paths and titles are kept as the file system's bytes; windows show them as text.
 QString PathToText(const std::string& path);
 std::string TextToPath(const QString& text);
+
+// The path bytes of a local file's URL ("file:///p", "file://localhost/p", "file:/p"), each
+// "%XX" the byte itself, so a name that is not UTF-8 comes back unchanged; empty for any other
+// URL (another host, no path, a NUL), which names nothing this jukebox can open.
+std::string PathOfFileUrl(std::string_view url);
+// The file URL of an absolute path: every byte but letters, digits, "-._~" and "/" escaped, so
+// the URL is plain ASCII and PathOfFileUrl gives the path back byte for byte.
+std::string FileUrlOfPath(const std::string& path);
 
 // True when a drag carries URLs (files from a file manager come as text/uri-list).
 bool CarriesUrls(const QMimeData* data);

@@ -6,7 +6,6 @@
 
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QFile>
 #include <QUrl>
 
 CMprisRootAdaptor::CMprisRootAdaptor(QObject* object, CJukeboxRemote& jukebox)
@@ -80,13 +79,12 @@ QVariantMap CMprisPlayerAdaptor::MetadataOf(const CNowPlaying& song, std::int64_
     if (tags.nTrackNumber > 0 && tags.nTrackNumber <= std::uint32_t(INT32_MAX))
         metadata.insert(QStringLiteral("xesam:trackNumber"), int(tags.nTrackNumber));
     if (!tags.artPath.empty())
-        metadata.insert(
-            QStringLiteral("mpris:artUrl"),
-            QString::fromUtf8(QUrl::fromLocalFile(PathToText(tags.artPath)).toEncoded()));
+        metadata.insert(QStringLiteral("mpris:artUrl"),
+                        QString::fromStdString(FileUrlOfPath(tags.artPath)));
     // An entry without a path (its index was missing) names no file.
     if (!song.path.empty())
         metadata.insert(QStringLiteral("xesam:url"),
-                        QString::fromUtf8(QUrl::fromLocalFile(PathToText(song.path)).toEncoded()));
+                        QString::fromStdString(FileUrlOfPath(song.path)));
     if (nLengthUs > 0)
         metadata.insert(QStringLiteral("mpris:length"), QVariant::fromValue(qlonglong(nLengthUs)));
     return metadata;
@@ -140,17 +138,18 @@ void CMprisPlayerAdaptor::Pause()
 
 void CMprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& message)
 {
-    const QUrl url(uri, QUrl::StrictMode);
     // Only a file on this computer: a file URL with another host names a file the jukebox
-    // cannot open.
-    const bool bThisComputer = url.host().isEmpty() || url.host() == QLatin1String("localhost");
-    if (!url.isValid() || !url.isLocalFile() || !bThisComputer || url.path().isEmpty()) {
+    // cannot open. The path is taken from the URI's own bytes, so a name that is not UTF-8
+    // arrives unchanged.
+    const bool bValid = QUrl(uri, QUrl::StrictMode).isValid();
+    const std::string path = bValid ? PathOfFileUrl(uri.toStdString()) : std::string();
+    if (path.empty()) {
         m_bus.send(message.createErrorReply(
             QDBusError::InvalidArgs,
             QStringLiteral("The jukebox opens only file:// URIs of local files: %1").arg(uri)));
         return;
     }
-    m_jukebox.PostOpenFile(QFile::encodeName(url.path()).toStdString());
+    m_jukebox.PostOpenFile(path);
 }
 
 void CMprisPlayerAdaptor::OnJukeboxChanged()

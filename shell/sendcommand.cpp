@@ -1,11 +1,11 @@
 #include "shell/sendcommand.h"
 
+#include "app/pathtext.h"
 #include "shell/sessionbus.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QUrl>
 
 #include <cstdio>
 
@@ -62,7 +62,7 @@ bool HandSongToJukebox(const QString& song)
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(kMprisBusName), QString::fromLatin1(kMprisObjectPath),
         QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("OpenUri"));
-    call << QString::fromUtf8(QUrl::fromLocalFile(song).toEncoded());
+    call << QString::fromStdString(FileUrlOfPath(TextToPath(song)));
     // No jukebox is started to take it: without one, this program becomes the jukebox.
     call.setAutoStartService(false);
     return bus->call(call, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;

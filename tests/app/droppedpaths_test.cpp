@@ -67,4 +67,29 @@ TEST(DroppedPaths, UrlsSetByAProgramStillArrive)
     EXPECT_EQ(DroppedPaths(&data), std::vector<std::string>{"/songs/one two.mp3"});
 }
 
+// A path handed to another program as a file URL (the desktop's media controls, a running
+// jukebox) comes back byte for byte, and programs that read URLs as text find the same file.
+TEST(FileUrlTest, APathBecomesAPlainUrlAndComesBackUnchanged)
+{
+    const std::string paths[] = {
+        "/music/Blue Moon.mp3",
+        "/music/caf\xc3\xa9 #1 100%?.mp3",
+        "/music/caf\xe9 \xff\x80.mp3",
+        "/music/line\nbreak;&=+,'\"<>.mp3",
+        "/",
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const std::string url = FileUrlOfPath(path);
+        EXPECT_EQ(url.rfind("file:///", 0), 0u);
+        for (const char c : url)
+            EXPECT_TRUE(c > ' ' && c < 0x7f) << url;
+        EXPECT_EQ(PathOfFileUrl(url), path);
+    }
+    EXPECT_EQ(FileUrlOfPath("/music/caf\xc3\xa9 #1.mp3"), "file:///music/caf%C3%A9%20%231.mp3");
+    EXPECT_EQ(QUrl(QString::fromStdString(FileUrlOfPath("/music/caf\xc3\xa9 #1 100%?.mp3")))
+                  .toLocalFile(),
+              QString::fromUtf8("/music/caf\xc3\xa9 #1 100%?.mp3"));
+}
+
 } // namespace

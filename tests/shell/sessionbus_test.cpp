@@ -1,6 +1,7 @@
 // The jukebox window's session-bus interfaces, seen by another connection on a private bus
 // (the suite runs under dbus-run-session): its own command interface and MPRIS 2.
 #include "app/appstate.h"
+#include "app/pathtext.h"
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
 #include "app/songvolume.h"
@@ -563,6 +564,12 @@ TEST_F(SessionBusTest, OpenUriPlaysALocalFileAsADropAndRefusesTheRest)
     EXPECT_TRUE(dlg.Controller().IsOn());
     EXPECT_TRUE(Played("TurnOn"));
     EXPECT_EQ(m_songs.SongCount(), nSongs);
+
+    // A name that is not UTF-8 reaches the engine with its own bytes.
+    const std::string latin1 = QFile::encodeName(m_folder.path()).toStdString() + "/Caf\xe9.mp3";
+    ASSERT_EQ(Player("OpenUri", {QString::fromStdString(FileUrlOfPath(latin1))}).type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(WaitFor([&] { return m_fakeEngine.m_started.back() == latin1; }));
 }
 
 // What the editor's place opens over the jukebox; each calls `open` once its innermost window
