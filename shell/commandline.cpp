@@ -1,38 +1,73 @@
 #include "shell/commandline.h"
 
+#include "app/pathtext.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
-CCommandLine ParseCommandLine(const QStringList& arguments)
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+bool IsFile(const std::string& path)
+{
+    struct stat info = {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The path made absolute against the current folder, without resolving links.
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty() || path.front() == '/')
+        return path;
+    std::string here(4096, '\0');
+    while (!getcwd(here.data(), here.size())) {
+        if (errno != ERANGE)
+            return path;
+        here.resize(here.size() * 2);
+    }
+    here.resize(here.find('\0'));
+    std::string relative = path;
+    while (relative.compare(0, 2, "./") == 0)
+        relative.erase(0, 2);
+    return (here == "/" ? std::string() : here) + "/" + relative;
+}
+
+} // namespace
+
+CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     CCommandLine line;
-    if (arguments.isEmpty())
+    if (arguments.empty())
         return line;
-    const QString& first = arguments.front();
-    if (first == QLatin1String("--send-command")) {
+    const std::string& first = arguments.front();
+    if (first == "--send-command") {
         if (arguments.size() != 2) {
             line.action = CCommandLine::kWrong;
             line.error = QStringLiteral("--send-command takes one command number");
             return line;
         }
         line.action = CCommandLine::kSendCommand;
-        line.command = arguments.at(1);
+        line.command = QString::fromStdString(arguments.at(1));
         return line;
     }
     // The menu entry passes the files a file manager opens with it (%F) after its option: the
     // first is played, as one file dropped on the window.
-    const bool bFirstIsSong = QFileInfo(first).isFile();
-    if ((first == QLatin1String("--music-folder") && arguments.size() > 1) || bFirstIsSong) {
-        const QString song = bFirstIsSong ? first : arguments.at(1);
-        const QFileInfo file(song);
-        if (!file.isFile()) {
+    const bool bFirstIsSong = IsFile(first);
+    if ((first == "--music-folder" && arguments.size() > 1) || bFirstIsSong) {
+        const std::string& song = bFirstIsSong ? first : arguments.at(1);
+        if (!IsFile(song)) {
             line.action = CCommandLine::kWrong;
-            line.error = QStringLiteral("%1 is not a song file").arg(song);
+            line.error = QStringLiteral("%1 is not a song file").arg(PathToText(song));
             return line;
         }
-        line.song = file.absoluteFilePath();
-        line.folder = file.absolutePath();
+        line.song = AbsolutePath(song);
+        line.folder = line.song.substr(0, line.song.rfind('/'));
+        if (line.folder.empty())
+            line.folder = "/";
         return line;
     }
     if (arguments.size() != 1) {
@@ -40,14 +75,14 @@ CCommandLine ParseCommandLine(const QStringList& arguments)
         line.error = QStringLiteral("only one start folder can be given");
         return line;
     }
-    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+    if (first == "--help" || first == "-h") {
         line.action = CCommandLine::kHelp;
-    } else if (first == QLatin1String("--music-folder")) {
-        line.folder = MusicFolder();
+    } else if (first == "--music-folder") {
+        line.folder = TextToPath(MusicFolder());
         line.bMusicLibrary = true;
-    } else if (first.startsWith(QLatin1String("--"))) {
+    } else if (first.compare(0, 2, "--") == 0) {
         line.action = CCommandLine::kWrong;
-        line.error = QStringLiteral("unknown option %1").arg(first);
+        line.error = QStringLiteral("unknown option %1").arg(PathToText(first));
     } else {
         line.folder = first;
     }

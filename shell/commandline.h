@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+
+#include <string>
+#include <vector>
 
 // What the jukebox was asked for on its command line:
 //   tavoro-jukebox [FOLDER]             runs in FOLDER (else in the current folder)
@@ -21,18 +23,20 @@ struct CCommandLine
         kWrong,
     };
     EAction action = kRun;
-    // The start folder; empty for the current one.
-    QString folder;
+    // The start folder (the file system's bytes, as given); empty for the current one.
+    std::string folder;
     // The folder is the user's music library (--music-folder): its subfolders are scanned too.
     bool bMusicLibrary = false;
-    // The song to play as a drop of it would, as an absolute path; empty for none.
-    QString song;
+    // The song to play as a drop of it would, as an absolute path (the file system's bytes);
+    // empty for none.
+    std::string song;
     QString command;
     QString error;
 };
 
-// Reads the arguments after the program's name.
-CCommandLine ParseCommandLine(const QStringList& arguments);
+// Reads the arguments after the program's name, as the bytes the program was given: a file or
+// folder name that is not UTF-8 keeps them.
+CCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // The user's music folder (XDG_MUSIC_DIR), or the home folder when it does not exist.
 QString MusicFolder();
 

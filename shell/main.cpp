@@ -4,19 +4,32 @@
 #include "shell/sessionbus.h"
 #include "shell/waylandsession.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
+#include "app/pathtext.h"
 
+#include <QApplication>
+
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The arguments after the program's name as the bytes given: a name that is not UTF-8 keeps
+// them (Qt's own list holds text).
+std::vector<std::string> ArgumentBytes(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QStringList rawArguments;
-    for (int i = 1; i < argc; ++i)
-        rawArguments << QString::fromLocal8Bit(argv[i]);
     // Sending a command needs no display: no window system is contacted for it.
-    if (const CCommandLine line = ParseCommandLine(rawArguments);
+    if (const CCommandLine line = ParseCommandLine(ArgumentBytes(argc, argv));
         line.action == CCommandLine::kSendCommand) {
         QCoreApplication application(argc, argv);
         return SendCommandToJukebox(line.command);
@@ -33,7 +46,8 @@ int main(int argc, char** argv)
     // Lets the desktop (a Wayland compositor, a task bar) tie the windows to the menu entry and
     // its icon.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryId));
-    const CCommandLine line = ParseCommandLine(QCoreApplication::arguments().mid(1));
+    // QApplication has taken its own options (-platform, -style…) out of argv.
+    const CCommandLine line = ParseCommandLine(ArgumentBytes(argc, argv));
     switch (line.action) {
     case CCommandLine::kHelp:
         std::fputs(kUsage, stdout);
@@ -49,17 +63,16 @@ int main(int argc, char** argv)
     }
     // The start folder is the current folder of the whole run, as if the jukebox had been
     // started in it.
-    if (!line.folder.isEmpty() && !QDir::setCurrent(line.folder)) {
-        std::fprintf(stderr, "tavoro-jukebox: cannot open the folder %s\n",
-                     qPrintable(line.folder));
+    if (!line.folder.empty() && chdir(line.folder.c_str()) != 0) {
+        std::fprintf(stderr, "tavoro-jukebox: cannot open the folder %s\n", line.folder.c_str());
         return 1;
     }
     // "Open with" while a jukebox runs: that one plays the song.
-    if (!line.song.isEmpty() && HandSongToJukebox(line.song))
+    if (!line.song.empty() && HandSongToJukebox(line.song))
         return 0;
     CJukeboxApp theApp;
-    if (!line.song.isEmpty())
-        theApp.SetSongToPlay(QFile::encodeName(line.song).toStdString());
+    if (!line.song.empty())
+        theApp.SetSongToPlay(line.song);
     theApp.m_bScanMusicLibrary = line.bMusicLibrary;
     theApp.InitInstance();
     return 0;

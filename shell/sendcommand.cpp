@@ -54,7 +54,7 @@ int SendCommandToJukebox(const QString& argument)
     return 1;
 }
 
-bool HandSongToJukebox(const QString& song)
+bool HandSongToJukebox(const std::string& song)
 {
     const std::optional<QDBusConnection> bus = SessionBusIfAny();
     if (!bus || !bus->isConnected())
@@ -62,7 +62,7 @@ bool HandSongToJukebox(const QString& song)
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(kMprisBusName), QString::fromLatin1(kMprisObjectPath),
         QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("OpenUri"));
-    call << QString::fromStdString(FileUrlOfPath(TextToPath(song)));
+    call << QString::fromStdString(FileUrlOfPath(song));
     // No jukebox is started to take it: without one, this program becomes the jukebox.
     call.setAutoStartService(false);
     return bus->call(call, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;

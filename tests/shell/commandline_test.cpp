@@ -1,20 +1,30 @@
 #include "shell/commandline.h"
+#include "tests/common/workingfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct CLineCase
 {
     const char* name;
-    QStringList arguments;
+    std::vector<std::string> arguments;
     CCommandLine::EAction action;
-    QString folder;
+    std::string folder;
     QString command;
 };
+
+std::string Bytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
 class CommandLineTest : public ::testing::TestWithParam<CLineCase>
 {
@@ -36,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         CLineCase{"Nothing", {}, CCommandLine::kRun, {}, {}},
         CLineCase{"Folder", {"/music/old"}, CCommandLine::kRun, "/music/old", {}},
         CLineCase{"FolderWithSpaces", {"my songs"}, CCommandLine::kRun, "my songs", {}},
+        CLineCase{"FolderNotUtf8", {"/music/caf\xe9"}, CCommandLine::kRun, "/music/caf\xe9", {}},
         CLineCase{"SendCommand", {"--send-command", "64"}, CCommandLine::kSendCommand, {}, "64"},
         CLineCase{"SendCommandWithoutNumber", {"--send-command"}, CCommandLine::kWrong, {}, {}},
         CLineCase{"SendCommandTwice", {"--send-command", "1", "2"}, CCommandLine::kWrong, {}, {}},
@@ -49,22 +60,34 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineSongTest, ASongFileIsPlayedFromItsFolder)
 {
     QTemporaryDir folder;
-    const QString song = folder.filePath("Song.mp3");
-    QFile file(song);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    for (const QStringList& arguments :
-         {QStringList{song}, QStringList{"--music-folder", song},
-          QStringList{"--music-folder", song, folder.filePath("Other.mp3")}}) {
+    const std::string song = Bytes(folder.path()) + "/Song \xe9.mp3";
+    // A name that is not UTF-8: only its bytes name it.
+    std::FILE* file = std::fopen(song.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{song}, std::vector<std::string>{"--music-folder", song},
+          std::vector<std::string>{"--music-folder", song, Bytes(folder.filePath("Other.mp3"))}}) {
         const CCommandLine line = ParseCommandLine(arguments);
-        EXPECT_EQ(line.action, CCommandLine::kRun) << arguments.join(' ').toStdString();
+        EXPECT_EQ(line.action, CCommandLine::kRun) << arguments.size();
         EXPECT_EQ(line.song, song);
-        EXPECT_EQ(line.folder, folder.path());
+        EXPECT_EQ(line.folder, Bytes(folder.path()));
         EXPECT_FALSE(line.bMusicLibrary);
     }
+    // A song named from the current folder is made absolute.
+    {
+        CWorkingFolder inFolder(Bytes(folder.path()));
+        ASSERT_TRUE(inFolder.Entered());
+        for (const std::string& relative :
+             {std::string("Song \xe9.mp3"), std::string("./Song \xe9.mp3")}) {
+            const CCommandLine line = ParseCommandLine({relative});
+            EXPECT_EQ(line.song, song) << relative;
+            EXPECT_EQ(line.folder, Bytes(folder.path()));
+        }
+    }
     // A folder stays a start folder; a file that is not there is no song.
-    EXPECT_TRUE(ParseCommandLine({folder.path()}).song.isEmpty());
-    EXPECT_EQ(ParseCommandLine({"--music-folder", folder.filePath("Gone.mp3")}).action,
+    EXPECT_TRUE(ParseCommandLine({Bytes(folder.path())}).song.empty());
+    EXPECT_EQ(ParseCommandLine({"--music-folder", Bytes(folder.filePath("Gone.mp3"))}).action,
               CCommandLine::kWrong);
     EXPECT_TRUE(ParseCommandLine({"--music-folder"}).bMusicLibrary);
 }

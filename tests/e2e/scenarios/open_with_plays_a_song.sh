@@ -29,6 +29,13 @@ wait_title "$win" "$(drop_caption Gamma)"
 [ "$(xdotool search --onlyvisible --name "^$jukebox_title" | wc -l)" -le 1 ] ||
     fail "a second jukebox window showed"
 
+# A name that is not UTF-8 (Latin-1 "Café") reaches the jukebox with its own bytes.
+cp "$songs/Beta.mp3" "$songs/Caf"$'\xe9'".mp3"
+timeout 30 "$E2E_APP" "$songs/Caf"$'\xe9'".mp3" >>"$work/second.log" 2>&1 || fail "the Latin-1 name was not handed over"
+song_url_is() { [ "$(playerctl -p TavoroJukebox metadata xesam:url)" = "file://$songs/Caf%E9.mp3" ]; }
+wait_until 0 "the Latin-1 song to play" song_url_is
+wait_player_property PlaybackStatus "'Playing'"
+
 playerctl -p TavoroJukebox open "file://$songs/Alpha.mp3" || fail "playerctl open failed"
 wait_title "$win" "$(drop_caption Alpha)"
 if gdbus call --session --dest "$mpris_bus" --object-path /org/mpris/MediaPlayer2 \
