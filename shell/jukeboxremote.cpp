@@ -59,6 +59,16 @@ void CJukeboxRemote::PressPlayNext()
     m_controller.PressPlayNext();
 }
 
+void CJukeboxRemote::PressPlay()
+{
+    m_controller.PressPlay();
+}
+
+void CJukeboxRemote::PressPause()
+{
+    m_controller.PressPause();
+}
+
 void CJukeboxRemote::PostSysCommand(int nCommand)
 {
     if ((nCommand & ~0xF) == CJukeboxDlg::kCmdClose) {

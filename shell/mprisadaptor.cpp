@@ -115,14 +115,12 @@ void CMprisPlayerAdaptor::PlayPause()
 
 void CMprisPlayerAdaptor::Stop()
 {
-    if (m_jukebox.IsOn())
-        m_jukebox.PressPower();
+    m_jukebox.PressPause();
 }
 
 void CMprisPlayerAdaptor::Play()
 {
-    if (!m_jukebox.IsOn())
-        m_jukebox.PressPower();
+    m_jukebox.PressPlay();
 }
 
 bool CMprisPlayerAdaptor::CanPause() const
@@ -132,8 +130,7 @@ bool CMprisPlayerAdaptor::CanPause() const
 
 void CMprisPlayerAdaptor::Pause()
 {
-    if (m_jukebox.IsOn())
-        m_jukebox.PressPower();
+    m_jukebox.PressPause();
 }
 
 void CMprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& message)

@@ -6,6 +6,7 @@
 #include "app/filedrop.h"
 #include "app/pathtext.h"
 #include "app/skinbutton.h"
+#include "app/wrappabletext.h"
 #include "library/playlistfile.h"
 #include "library/songlist.h"
 #include "library/songpaths.h"
@@ -45,11 +46,13 @@ void KeepSystemColours(QWidget* widget)
 }
 constexpr std::size_t kMaxNamesShown = 10;
 
-// Names are shown as they are, never read as markup: "<b>" in a file name stays "<b>".
+// Names are shown as they are, never read as markup: "<b>" in a file name stays "<b>". A long
+// name without spaces wraps where the line is full: the box grows no wider than a part of the
+// screen (less of a screen at a high scale), and its label would cut the rest off.
 void ShowPlainWarning(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Save Play List"), text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Save Play List"), WrappableText(text),
+                    QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

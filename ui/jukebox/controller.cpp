@@ -59,6 +59,18 @@ void CJukeboxController::PressPlayNext()
         OnPlayNext();
 }
 
+void CJukeboxController::PressPlay()
+{
+    if (!m_bPowerOn)
+        PressTurnOnOff();
+}
+
+void CJukeboxController::PressPause()
+{
+    if (m_bPowerOn)
+        PressTurnOnOff();
+}
+
 void CJukeboxController::TurnOn()
 {
     UpdateButtonStates();

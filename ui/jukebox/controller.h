@@ -79,6 +79,12 @@ public:
     // controls): does what the click does, and nothing while the button is disabled.
     void PressTurnOnOff();
     void PressPlayNext();
+    // The media controls' play and pause (the keyboard's keys and the desktop's controls say
+    // them the same way). The jukebox has no pause: play turns it on when it is off, pause turns
+    // it off when it is on, and stop is the same as pause; play-pause is PressTurnOnOff and next
+    // is PressPlayNext. Neither does anything while the power button is disabled.
+    void PressPlay();
+    void PressPause();
     // The auto-advance step of the 100 ms tick: moves on when nothing plays while on.
     void AdvanceIfSongEnded();
     void PlayCurrentSong();

@@ -285,17 +285,14 @@ void CJukeboxDlg::keyPressEvent(QKeyEvent* event)
         return;
     }
     // The keyboard's media keys, while the window has the focus, do what the desktop's media
-    // controls do. The jukebox has no pause: play is Turn On, pause and stop are Turn Off.
-    const bool bOn = m_controller->IsOn();
+    // controls do.
     switch (event->key()) {
     case Qt::Key_MediaPlay:
-        if (!bOn)
-            m_controller->PressTurnOnOff();
+        m_controller->PressPlay();
         return;
     case Qt::Key_MediaPause:
     case Qt::Key_MediaStop:
-        if (bOn)
-            m_controller->PressTurnOnOff();
+        m_controller->PressPause();
         return;
     case Qt::Key_MediaTogglePlayPause:
         m_controller->PressTurnOnOff();

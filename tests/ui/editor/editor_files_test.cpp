@@ -3,6 +3,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
@@ -11,6 +12,17 @@
 
 namespace {
 using Strings = std::vector<std::string>;
+
+bool TextFitsItsLabel(const QMessageBox& box)
+{
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return false;
+    const QRect area = label->contentsRect();
+    const QRect drawn = label->fontMetrics().boundingRect(
+        area, static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
+    return drawn.width() <= area.width() && drawn.height() <= area.height();
+}
 
 // Answers every message box that opens while it lives, remembering its text.
 class CMessageBoxWatcher final
@@ -23,6 +35,7 @@ public:
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 m_texts.push_back(box->text());
                 m_formats.push_back(box->textFormat());
+                m_fits.push_back(TextFitsItsLabel(*box));
                 box->done(QMessageBox::Ok);
             }
         });
@@ -30,6 +43,8 @@ public:
     }
     QStringList m_texts;
     std::vector<Qt::TextFormat> m_formats;
+    // Whether the whole text, wrapped as the box's label draws it, lies inside the label.
+    std::vector<bool> m_fits;
 
 private:
     QTimer m_timer;
@@ -228,6 +243,22 @@ TEST_F(CEditorTest, SaveFailureIsReportedAndSuccessIsQuiet)
     EXPECT_TRUE(watcher.m_texts[0].contains("could not be saved"));
     EXPECT_TRUE(watcher.m_texts[0].contains(m_saveAnswer));
     EXPECT_TRUE(dlg->isVisible()) << "the editor stays open";
+}
+
+// A name too long for one line of the box wraps inside it instead of being cut off at its edge.
+TEST_F(CEditorTest, ALongNameInTheSaveWarningWrapsInsideTheBox)
+{
+    AddSongs({"/m/a.mp3"});
+    auto dlg = OpenEditor();
+    CMessageBoxWatcher watcher;
+    const QString name = QStringLiteral("a_play_list_name_without_spaces_").repeated(6) + ".tvl";
+    m_saveAnswer = m_folder.filePath("no-such-folder/" + name);
+    dlg->Button(CPlayListDlg::kSave)->click();
+
+    ASSERT_EQ(watcher.m_texts.size(), 1);
+    EXPECT_TRUE(watcher.m_fits[0]) << "the name is cut off at the box's edge";
+    EXPECT_TRUE(QString(watcher.m_texts[0]).remove(QChar(0x200B)).contains(m_saveAnswer))
+        << watcher.m_texts[0].toStdString();
 }
 
 // A name is shown as the user typed it, never read as markup.

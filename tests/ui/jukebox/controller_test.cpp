@@ -7,6 +7,8 @@
 
 #include <limits>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -408,6 +410,94 @@ TEST_F(ControllerStateTest, PressesDoWhatTheClicksDo)
     EXPECT_FALSE(m_controller.IsOn());
     EXPECT_EQ(m_sounds.m_played, (std::vector<std::string>{"TurnOn", "CHANGESTATION", "TurnOff"}));
 }
+
+// Where a media intent finds the jukebox.
+enum class EIntentStart
+{
+    OffWithSongs,
+    OnWithSongs,
+    // An empty list: the power button is disabled.
+    OffWithoutSongs,
+    // Switched on by a drop with the list empty: on, and the power button still disabled.
+    OnByDropWithoutSongs,
+};
+
+// The media controls' intents of a jukebox that has no pause, from every state they may find.
+struct CIntentCase
+{
+    const char* name;
+    void (CJukeboxController::*press)();
+    EIntentStart start;
+    bool expectOn;
+    // The sounds and the songs the press alone started.
+    std::vector<std::string> expectSounds;
+    std::vector<std::string> expectStarted;
+};
+
+void PrintTo(const CIntentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MediaIntentTest : public ControllerTest, public ::testing::WithParamInterface<CIntentCase>
+{
+};
+
+TEST_P(MediaIntentTest, MapsOntoThePowerAndNextButtons)
+{
+    const CIntentCase& c = GetParam();
+    const bool bWithSongs =
+        c.start == EIntentStart::OffWithSongs || c.start == EIntentStart::OnWithSongs;
+    if (bWithSongs)
+        AddSongs(3);
+    m_controller.UpdateButtonStates();
+    if (c.start == EIntentStart::OnWithSongs)
+        m_controller.OnTurnOnOff();
+    if (c.start == EIntentStart::OnByDropWithoutSongs)
+        m_controller.PowerOnForDrop();
+    ASSERT_EQ(m_controller.IsOn(), c.start == EIntentStart::OnWithSongs ||
+                                       c.start == EIntentStart::OnByDropWithoutSongs);
+    ASSERT_EQ(m_controller.CanTurnOnOff(), bWithSongs);
+    m_sounds.m_played.clear();
+    m_engine.m_started.clear();
+
+    (m_controller.*c.press)();
+
+    EXPECT_EQ(m_controller.IsOn(), c.expectOn);
+    EXPECT_EQ(m_sounds.m_played, c.expectSounds);
+    EXPECT_EQ(m_engine.m_started, c.expectStarted);
+}
+
+using Strings = std::vector<std::string>;
+INSTANTIATE_TEST_SUITE_P(
+    Table, MediaIntentTest,
+    ::testing::Values(
+        CIntentCase{"PlayTurnsOnWhenOff", &CJukeboxController::PressPlay,
+                    EIntentStart::OffWithSongs, true, Strings{"TurnOn"},
+                    Strings{"/music/song0.mp3"}},
+        CIntentCase{"PlayLeavesOnAsItIs", &CJukeboxController::PressPlay, EIntentStart::OnWithSongs,
+                    true, Strings{}, Strings{}},
+        CIntentCase{"PlayDoesNothingWhilePowerIsDisabled", &CJukeboxController::PressPlay,
+                    EIntentStart::OffWithoutSongs, false, Strings{}, Strings{}},
+        CIntentCase{"PauseTurnsOffWhenOn", &CJukeboxController::PressPause,
+                    EIntentStart::OnWithSongs, false, Strings{"TurnOff"}, Strings{}},
+        CIntentCase{"PauseLeavesOffAsItIs", &CJukeboxController::PressPause,
+                    EIntentStart::OffWithSongs, false, Strings{}, Strings{}},
+        CIntentCase{"PauseDoesNothingWhilePowerIsDisabled", &CJukeboxController::PressPause,
+                    EIntentStart::OnByDropWithoutSongs, true, Strings{}, Strings{}},
+        CIntentCase{"PlayPauseTurnsOn", &CJukeboxController::PressTurnOnOff,
+                    EIntentStart::OffWithSongs, true, Strings{"TurnOn"},
+                    Strings{"/music/song0.mp3"}},
+        CIntentCase{"PlayPauseTurnsOff", &CJukeboxController::PressTurnOnOff,
+                    EIntentStart::OnWithSongs, false, Strings{"TurnOff"}, Strings{}},
+        CIntentCase{"PlayPauseDoesNothingWhilePowerIsDisabled", &CJukeboxController::PressTurnOnOff,
+                    EIntentStart::OnByDropWithoutSongs, true, Strings{}, Strings{}},
+        CIntentCase{"NextPlaysTheNextSongWhenOn", &CJukeboxController::PressPlayNext,
+                    EIntentStart::OnWithSongs, true, Strings{"CHANGESTATION"},
+                    Strings{"/music/song1.mp3"}},
+        CIntentCase{"NextDoesNothingWhenOff", &CJukeboxController::PressPlayNext,
+                    EIntentStart::OffWithSongs, false, Strings{}, Strings{}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerStateTest, PlaySongAtPlaysThatPlaceOnlyWhileOn)
 {

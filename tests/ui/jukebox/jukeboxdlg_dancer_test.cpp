@@ -1,60 +1,36 @@
 // The jukebox window's dancer over a run of ticks: every tick chooses the picture in the
 // animation's order and the screen then shows exactly that picture, but a tick whose picture is
 // the one already shown paints nothing.
-#include "app/appstate.h"
 #include "app/resourcelookup.h"
 #include "app/screenpicture.h"
-#include "app/settingsstore.h"
 #include "app/skinbutton.h"
-#include "library/songlist.h"
 #include "tests/common/paintcounter.h"
-#include "tests/common/workingfolder.h"
-#include "tests/fakes/recordingfakes.h"
+#include "tests/ui/jukebox/jukeboxdlgfixture.h"
 #include "ui/jukebox/dancer.h"
 #include "ui/jukebox/dancerpicture.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
-#include <QFile>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
-
 namespace {
 
-class JukeboxDlgDancerTest : public ::testing::Test
+class JukeboxDlgDancerTest : public JukeboxDlgFixture
 {
 protected:
+    JukeboxDlgDancerTest() : JukeboxDlgFixture(QStringLiteral("tavoro-dancer-test")) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        m_inFolder.emplace(QFile::encodeName(m_folder.path()).toStdString());
-        ASSERT_TRUE(m_inFolder->Entered());
-        for (const char* name : {"a.mp3", "b.mp3"}) {
-            QFile file(m_folder.filePath(QLatin1String(name)));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        }
-        m_store = std::make_unique<CSettingsStore>(QStringLiteral("Quorvel"),
-                                                   QStringLiteral("tavoro-dancer-test"));
-        QFile::remove(m_store->FileName());
-        m_dlg = std::make_unique<CJukeboxDlg>(m_app, *m_store, m_songs, m_engine, m_sounds,
-                                              CJukeboxDlgWindows{});
-        m_dlg->show();
+        ASSERT_NO_FATAL_FAILURE(JukeboxDlgFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(MakeSongFiles({"a.mp3", "b.mp3"}));
+        Open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
         m_panel = m_dlg->findChild<CDancerPicture*>();
         ASSERT_NE(m_panel, nullptr);
         m_panel->installEventFilter(&m_paints);
         m_nShownKey = m_dlg->ShownPicture().cacheKey();
-    }
-    void TearDown() override
-    {
-        if (m_store)
-            QFile::remove(m_store->FileName());
-        m_dlg.reset();
-        m_inFolder.reset();
     }
 
     // What the window pushed to the screen where the panel is.
@@ -114,14 +90,6 @@ protected:
         ExpectShown(m_model.PictureToShow(bOn), nPaintsBefore, szWhen, 0);
     }
 
-    QTemporaryDir m_folder;
-    std::optional<CWorkingFolder> m_inFolder;
-    CAppState m_app;
-    CSongList m_songs;
-    CFakeEngine m_engine;
-    CRecordingSounds m_sounds;
-    std::unique_ptr<CSettingsStore> m_store;
-    std::unique_ptr<CJukeboxDlg> m_dlg;
     CDancerPicture* m_panel = nullptr;
     CPaintCounter m_paints;
     // The window's animation as it should run, beside it.

@@ -6,6 +6,7 @@
 #include "tests/common/controlnames.h"
 #include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
+#include "tests/ui/jukebox/jukeboxdlgfixture.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -34,36 +36,18 @@ namespace {
 
 const QString kAppName = QStringLiteral("tavoro-window-test");
 
-class JukeboxDlgTest : public ::testing::Test
+class JukeboxDlgTest : public JukeboxDlgFixture
 {
 protected:
+    JukeboxDlgTest() : JukeboxDlgFixture(kAppName) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        m_inFolder.emplace(QFile::encodeName(m_folder.path()).toStdString());
-        ASSERT_TRUE(m_inFolder->Entered());
-        QFile::remove(SettingsFile());
+        ASSERT_NO_FATAL_FAILURE(JukeboxDlgFixture::SetUp());
         g_songList.ClearSongList();
         m_songs.ClearSongList();
     }
-    void TearDown() override
-    {
-        m_dlg.reset();
-        m_inFolder.reset();
-        QFile::remove(SettingsFile());
-    }
 
-    static QString SettingsFile()
-    {
-        return CSettingsStore(QStringLiteral("Quorvel"), kAppName).FileName();
-    }
-    void MakeSongFiles(const QStringList& names)
-    {
-        for (const QString& name : names) {
-            QFile file(m_folder.filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        }
-    }
     // A play-list file in the start folder, remembered as the last one loaded.
     QString RememberPlayList(const QByteArray& contents)
     {
@@ -84,28 +68,11 @@ protected:
         QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Quorvel", kAppName);
         return settings.value(key);
     }
-    CJukeboxDlg& Open()
-    {
-        m_store = std::make_unique<CSettingsStore>(QStringLiteral("Quorvel"), kAppName);
-        m_dlg = std::make_unique<CJukeboxDlg>(m_app, *m_store, m_songs, m_engine, m_sounds,
-                                              CJukeboxDlgWindows{});
-        m_dlg->show();
-        return *m_dlg;
-    }
     void Tick(int n = 1)
     {
         for (int i = 0; i < n; ++i)
             m_dlg->OnTimer();
     }
-
-    QTemporaryDir m_folder;
-    std::optional<CWorkingFolder> m_inFolder;
-    CAppState m_app;
-    CSongList m_songs;
-    CFakeEngine m_engine;
-    CRecordingSounds m_sounds;
-    std::unique_ptr<CSettingsStore> m_store;
-    std::unique_ptr<CJukeboxDlg> m_dlg;
 };
 
 TEST_F(JukeboxDlgTest, StartsOffWithTheFolderSongsAndFollowsTheSong)
@@ -213,6 +180,41 @@ TEST_F(JukeboxDlgTest, EscAndEnterEndTheWindowWithoutWritingButStopPlayback)
         EXPECT_EQ(m_engine.m_nStops, stops + 1) << key;
         m_dlg.reset();
         m_songs.ClearSongList();
+    }
+}
+
+TEST_F(JukeboxDlgTest, MediaKeysDoWhatTheDesktopsMediaControlsDo)
+{
+    MakeSongFiles({"a.mp3", "b.mp3"});
+    CJukeboxDlg& dlg = Open();
+    struct CStep
+    {
+        const char* name;
+        int key;
+        bool expectOn;
+        std::size_t expectStarted;
+    };
+    // The jukebox has no pause: play turns it on, pause and stop turn it off, each only when
+    // that changes something; play-pause presses the power button.
+    const CStep steps[] = {
+        {"pause while off", Qt::Key_MediaPause, false, 0},
+        {"stop while off", Qt::Key_MediaStop, false, 0},
+        {"play while off", Qt::Key_MediaPlay, true, 1},
+        {"play while on", Qt::Key_MediaPlay, true, 1},
+        {"next", Qt::Key_MediaNext, true, 2},
+        {"play-pause while on", Qt::Key_MediaTogglePlayPause, false, 2},
+        {"next while off", Qt::Key_MediaNext, false, 2},
+        {"play-pause while off", Qt::Key_MediaTogglePlayPause, true, 3},
+        {"stop while on", Qt::Key_MediaStop, false, 3},
+        {"play again", Qt::Key_MediaPlay, true, 4},
+        {"pause while on", Qt::Key_MediaPause, false, 4},
+    };
+    for (const CStep& step : steps) {
+        QKeyEvent press(QEvent::KeyPress, step.key, Qt::NoModifier);
+        QApplication::sendEvent(&dlg, &press);
+        EXPECT_EQ(dlg.Controller().IsOn(), step.expectOn) << step.name;
+        EXPECT_EQ(m_engine.m_started.size(), step.expectStarted) << step.name;
+        EXPECT_TRUE(dlg.isVisible()) << step.name;
     }
 }
 
