@@ -26,6 +26,9 @@ xdotool key y
 wait_until 0 "the chooser to close" eval '! find_window "Save Play List"'
 
 expected=$(printf '%s\r\n' "$songs/One.mp3" "$songs/Two.mp3")
+# The editor writes once the chooser has closed: on a loaded machine a moment later.
+list_saved() { [ "$(cat "$work/lists/mine.tvl")" = "$expected" ]; }
+wait_until 0 "the list to be saved through the link" list_saved
 [ -L "$songs/Play List.tvl" ] || fail "the link became a plain file"
 [ "$(readlink "$songs/Play List.tvl")" = "$work/lists/mine.tvl" ] || fail "the link changed"
 [ "$(cat "$work/lists/mine.tvl")" = "$expected" ] || fail "the linked file holds: $(cat -A "$work/lists/mine.tvl")"
