@@ -6,6 +6,7 @@
 
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDir>
 #include <QUrl>
 
 CMprisRootAdaptor::CMprisRootAdaptor(QObject* object, CJukeboxRemote& jukebox)
@@ -81,10 +82,14 @@ QVariantMap CMprisPlayerAdaptor::MetadataOf(const CNowPlaying& song, std::int64_
     if (!tags.artPath.empty())
         metadata.insert(QStringLiteral("mpris:artUrl"),
                         QString::fromStdString(FileUrlOfPath(tags.artPath)));
-    // An entry without a path (its index was missing) names no file.
-    if (!song.path.empty())
-        metadata.insert(QStringLiteral("xesam:url"),
-                        QString::fromStdString(FileUrlOfPath(song.path)));
+    // An entry without a path (its index was missing) names no file. A play list may name a
+    // song relative to the folder the jukebox runs in, as the engine then finds it.
+    if (!song.path.empty()) {
+        const std::string path = song.path.front() == '/'
+                                     ? song.path
+                                     : TextToPath(QDir::currentPath()) + "/" + song.path;
+        metadata.insert(QStringLiteral("xesam:url"), QString::fromStdString(FileUrlOfPath(path)));
+    }
     if (nLengthUs > 0)
         metadata.insert(QStringLiteral("mpris:length"), QVariant::fromValue(qlonglong(nLengthUs)));
     return metadata;

@@ -7,6 +7,7 @@
 #include "app/songvolume.h"
 #include "library/songlist.h"
 #include "shell/jukeboxremote.h"
+#include "shell/mprisadaptor.h"
 #include "shell/sessionbus.h"
 #include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
@@ -20,6 +21,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -36,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -494,6 +497,24 @@ TEST_F(SessionBusTest, TheSongsOwnTagsAndPictureAreShownAsTheyCome)
     ASSERT_EQ(Player("Stop").type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(MetadataValue(Announced("Metadata")).isEmpty());
     EXPECT_TRUE(MetadataValue(Property(kPlayer, "Metadata")).isEmpty());
+}
+
+// A song a play list names relative to the start folder is shown as the file the engine plays.
+TEST(MprisMetadataTest, ASongsUrlIsAlwaysAnAbsoluteFileUrl)
+{
+    QTemporaryDir folder;
+    const CWorkingFolder inFolder(QFile::encodeName(folder.path()).toStdString());
+    ASSERT_TRUE(inFolder.Entered());
+    const std::string here = FileUrlOfPath(QFile::encodeName(QDir::currentPath()).toStdString());
+    for (const auto& [path, url] :
+         {std::pair<std::string, std::string>{"/music/a b.mp3", "file:///music/a%20b.mp3"},
+          {"sub/a.mp3", here + "/sub/a.mp3"},
+          {"a.mp3", here + "/a.mp3"}}) {
+        const CNowPlaying song{true, "A", path, 1};
+        EXPECT_EQ(CMprisPlayerAdaptor::MetadataOf(song).value("xesam:url").toString().toStdString(),
+                  url)
+            << path;
+    }
 }
 
 // A client's volume is clamped, reaches the volume's owner at once, is announced, and lives in
