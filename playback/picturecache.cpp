@@ -119,18 +119,19 @@ std::string StoreSongPicture(const std::string& folder, const unsigned char* dat
     struct stat info = {};
     if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
         static_cast<std::size_t>(info.st_size) == size) {
-        // Written for an earlier song: only its time of use changes.
+        // Written for an earlier song: only its time of use changes, and the folder does not
+        // grow.
         utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
-    } else {
-        // Written beside and renamed into place, so a reader never sees half a picture.
-        GError* rawError = nullptr;
-        const bool bWritten = g_file_set_contents_full(
-            path.c_str(), reinterpret_cast<const gchar*>(data), static_cast<gssize>(size),
-            G_FILE_SET_CONTENTS_CONSISTENT, 0600, &rawError);
-        const CGErrorPtr error(rawError);
-        if (!bWritten)
-            return {};
+        return path;
     }
+    // Written beside and renamed into place, so a reader never sees half a picture.
+    GError* rawError = nullptr;
+    const bool bWritten = g_file_set_contents_full(
+        path.c_str(), reinterpret_cast<const gchar*>(data), static_cast<gssize>(size),
+        G_FILE_SET_CONTENTS_CONSISTENT, 0600, &rawError);
+    const CGErrorPtr error(rawError);
+    if (!bWritten)
+        return {};
     DropLeastUsed(folder, name, limits);
     return path;
 }

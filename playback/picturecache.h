@@ -21,8 +21,8 @@ std::string PictureExtension(const std::string& mediaType);
 
 // Puts the picture (its bytes, and the extension of its kind) into folder, made if missing
 // (for this user only), unless it is there already, in which case it counts as just used.
-// Returns the picture's path, or empty when it is too large or cannot be written. Then drops
-// the least recently used pictures until the folder is within its limits; never the one just
-// stored, and no file that is not one of the pictures.
+// Returns the picture's path, or empty when it is too large or cannot be written. A picture
+// newly written then makes room: the least recently used pictures are dropped until the folder
+// is within its limits; never the one just stored, and no file that is not one of the pictures.
 std::string StoreSongPicture(const std::string& folder, const unsigned char* data, std::size_t size,
                              const std::string& extension, const CPictureCacheLimits& limits = {});

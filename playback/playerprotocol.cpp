@@ -1,5 +1,7 @@
 #include "playback/playerprotocol.h"
 
+#include "playback/littleendian.h"
+
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -11,20 +13,6 @@ namespace {
 constexpr std::size_t kLengthBytes = 4;
 constexpr std::size_t kSerialBytes = 8;
 constexpr std::size_t kHeadBytes = 1 + kSerialBytes;
-
-void AppendLittleEndian(std::string& out, std::uint64_t value, std::size_t bytes)
-{
-    for (std::size_t i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-std::uint64_t ReadLittleEndian(const char* in, std::size_t bytes)
-{
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < bytes; ++i)
-        value |= std::uint64_t(static_cast<unsigned char>(in[i])) << (8 * i);
-    return value;
-}
 
 bool IsKnownType(std::uint8_t type)
 {

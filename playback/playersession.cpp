@@ -124,11 +124,7 @@ std::string StorePicture(GstSample* sample)
 // of its own.
 std::string CoverBeside(const std::string& songPath)
 {
-    const std::size_t slash = songPath.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    for (const char* name : kCoverFileNames) {
-        const std::string path = songPath.substr(0, slash) + "/" + name;
+    for (const std::string& path : CoverFilesBeside(songPath)) {
         struct stat info = {};
         if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
             return path;

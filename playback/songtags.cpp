@@ -1,5 +1,8 @@
 #include "playback/songtags.h"
 
+#include "playback/littleendian.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -64,17 +67,13 @@ void AppendField(std::string& out, char key, std::string_view bytes)
     if (bytes.empty())
         return;
     out.push_back(key);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((bytes.size() >> (8 * i)) & 0xff));
+    AppendLittleEndian(out, bytes.size(), 4);
     out.append(bytes);
 }
 
 std::uint32_t ReadUint32(std::string_view bytes)
 {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        value |= std::uint32_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    return value;
+    return static_cast<std::uint32_t>(ReadLittleEndian(bytes.data(), 4));
 }
 
 std::string FolderOf(const std::string& path)
@@ -113,8 +112,7 @@ std::string EncodeSongTags(const CSongTags& tags)
     AppendField(out, kAlbumKey, tags.album);
     if (tags.nTrackNumber != 0) {
         std::string number;
-        for (int i = 0; i < 4; ++i)
-            number.push_back(static_cast<char>((tags.nTrackNumber >> (8 * i)) & 0xff));
+        AppendLittleEndian(number, tags.nTrackNumber, 4);
         AppendField(out, kTrackKey, number);
     }
     AppendField(out, kArtKey, tags.artPath);
@@ -195,11 +193,17 @@ bool IsSongArtPath(const std::string& path, const std::string& songPath,
         return false;
     if (!artFolder.empty() && folder == artFolder)
         return true;
-    if (songPath.empty() || folder != FolderOf(songPath))
-        return false;
-    for (const char* cover : kCoverFileNames) {
-        if (name == cover)
-            return true;
-    }
-    return false;
+    const std::vector<std::string> covers = CoverFilesBeside(songPath);
+    return std::find(covers.begin(), covers.end(), path) != covers.end();
+}
+
+std::vector<std::string> CoverFilesBeside(const std::string& songPath)
+{
+    std::vector<std::string> covers;
+    const std::size_t slash = songPath.rfind('/');
+    if (slash == std::string::npos)
+        return covers;
+    for (const char* name : kCoverFileNames)
+        covers.push_back(songPath.substr(0, slash + 1) + name);
+    return covers;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a song file says of itself, as the player read it from the file's tags, and its picture:
 // the message text of the player's kTags report. The player is the only process that opens song
@@ -56,6 +57,9 @@ std::string SongArtFolder();
 // order.
 inline constexpr const char* kCoverFileNames[] = {"cover.jpg",  "Cover.jpg", "folder.jpg",
                                                   "Folder.jpg", "cover.png", "Cover.png"};
+// Their paths in the song's folder as songPath names it, in that order; none for a path
+// without a folder.
+std::vector<std::string> CoverFilesBeside(const std::string& songPath);
 
 // Whether path may be the picture of the song at songPath: a file directly in the picture folder
 // (artFolder), or one of the cover files in the song's folder as songPath names it. A path of any
