@@ -6,9 +6,9 @@
 #include <QStandardPaths>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -18,22 +18,13 @@ bool IsFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The path made absolute against the current folder, without resolving links.
+// The path made absolute against the current folder, "." and ".." parts taken out by name (no
+// link is resolved); as it stands when the current folder cannot be read.
 std::string AbsolutePath(const std::string& path)
 {
-    if (path.empty() || path.front() == '/')
-        return path;
-    std::string here(4096, '\0');
-    while (!getcwd(here.data(), here.size())) {
-        if (errno != ERANGE)
-            return path;
-        here.resize(here.size() * 2);
-    }
-    here.resize(here.find('\0'));
-    std::string relative = path;
-    while (relative.compare(0, 2, "./") == 0)
-        relative.erase(0, 2);
-    return (here == "/" ? std::string() : here) + "/" + relative;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().native();
 }
 
 } // namespace

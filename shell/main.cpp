@@ -4,8 +4,6 @@
 #include "shell/sessionbus.h"
 #include "shell/waylandsession.h"
 
-#include "app/pathtext.h"
-
 #include <QApplication>
 
 #include <unistd.h>
