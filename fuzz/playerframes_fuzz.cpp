@@ -1,7 +1,9 @@
 // The player's frame reader on any bytes, cut into reads of any sizes (the first byte chooses
-// them), as the jukebox reads what a player sends: no message is longer than the reader's
-// limit, nothing comes out once the stream is broken, and what came out is exactly what the same
-// messages give when encoded again and read in one piece.
+// them), as the jukebox reads what a player sends (and the player what the jukebox sends): no
+// message is longer than the reader's limit, nothing comes out once the stream is broken, and
+// what came out is exactly what the same messages give when encoded again and read in one
+// piece. The texts the jukebox decodes (a position, a runtime report) are read or refused, and
+// what is read encodes back to the same text.
 #include "fuzz/fuzzcheck.h"
 #include "playback/playerprotocol.h"
 
@@ -50,11 +52,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(message->text.size() + 9 <= CPlayerMessageReader::kMaxMessageBytes,
                     "no message is longer than the limit");
             if (message->eType == EPlayerMessage::kPosition) {
-                std::int64_t position = 0;
-                std::int64_t duration = 0;
-                Require(DecodePosition(message->text, position, duration) ==
-                            (message->text.size() == 16),
-                        "a position text is read when it has the size of one");
+                CPositionReport report;
+                const bool bRead = DecodePosition(message->text, report);
+                Require(!bRead || message->text.size() == 17,
+                        "a position text is read only when it has the size of one");
+                Require(!bRead || EncodePosition(report) == message->text,
+                        "a position read encodes back to its text");
+            }
+            if (message->eType == EPlayerMessage::kRuntime) {
+                CRuntimeReport report;
+                if (DecodeRuntimeReport(message->text, report)) {
+                    Require(EncodeRuntimeReport(report) == message->text,
+                            "a runtime report read encodes back to its text");
+                    for (const std::string& part : report.missing)
+                        Require(!part.empty() && part.find('\n') == std::string::npos,
+                                "a missing part is one line of text");
+                }
             }
             messages.push_back(*message);
         }

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "library/songlist.h"
+
+// A start folder may lie on a mount that does not answer; its scan is waited for no longer than
+// this. A folder of songs is listed in milliseconds, a whole music library on a local disk in
+// well under a second, and over a slow network in a few seconds.
+inline constexpr std::chrono::milliseconds kFolderScanBound{10000};
 
 // Appends every regular file of the folder (or link to one) whose name ends in ".mp3" in any
 // letter case, in name order as file managers show it (CompareNaturally), with absolute paths.

@@ -1,12 +1,13 @@
 #include "library/playlistfile.h"
 
-#include "library/songpaths.h"
-
+#include "library/boundedwork.h"
 #include "library/filereplace.h"
+#include "library/songpaths.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -123,8 +124,36 @@ bool ReplaceSongListFromFile(const std::string& path, CSongList& list)
     return true;
 }
 
+bool ReplaceSongListFromFileWithin(const std::string& path, CSongList& list,
+                                   std::chrono::milliseconds bound)
+{
+    const std::optional<std::optional<std::string>> read = RunWithin(bound, [path] {
+        std::string bytes;
+        return ReadFileBytes(path, bytes) ? std::optional<std::string>(std::move(bytes))
+                                          : std::nullopt;
+    });
+    if (!read || !*read)
+        return false;
+    list.ClearSongList();
+    AppendSongsFromBytes(**read, list);
+    return true;
+}
+
 bool WritePlayListFile(const std::string& path, const CSongList& list,
                        std::vector<std::string>* unstorable)
 {
     return ReplaceFileContents(path, EncodePlayList(list, unstorable));
+}
+
+EPlayListWrite WritePlayListFileWithin(const std::string& path, const CSongList& list,
+                                       std::vector<std::string>* unstorable,
+                                       std::chrono::milliseconds bound)
+{
+    const std::optional<bool> written =
+        RunWithin(bound, [path, bytes = EncodePlayList(list, unstorable)] {
+            return ReplaceFileContents(path, bytes);
+        });
+    if (!written)
+        return EPlayListWrite::kNoAnswer;
+    return *written ? EPlayListWrite::kWritten : EPlayListWrite::kFailed;
 }

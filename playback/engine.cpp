@@ -1,13 +1,11 @@
 #include "playback/engine.h"
 
-#include "playback/noticedpipeline.h"
+#include "playback/noticereceiver.h"
 #include "playback/playersupervisor.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QThread>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,16 +29,18 @@ constexpr int kSettleMilliseconds = 30;
 // ended as an abort (its start-up is bounded by the supervisor).
 //
 // A song's change to playing opens the file and starts the decoder threads: a few milliseconds
-// on a local disk, a second or two on a sleeping disk or a slow mount. A FIFO or a hung mount
-// never answers; 5 s is beyond any file that plays and short enough for the jukebox to move on.
+// on a local disk, a second or two on a sleeping disk or a slow mount. A hung mount never
+// answers; 5 s is beyond any file that plays and short enough for the jukebox to move on. The
+// time the output holds the song back (a sound server that does not answer) does not count.
 constexpr milliseconds kStartAnswerBound{5000};
 // PlaySongFile waits this long for that answer, so a start that fails at once (a missing file)
 // leaves the flag exactly as a failed start does; beyond it the user-interface thread goes on
-// and the answer is taken when it comes. The only freeze a FIFO causes.
-constexpr milliseconds kStartWait{500};
-// Stopping releases the pipeline, which joins its threads: milliseconds, unless a thread is
-// stuck in a read. Stop and close wait no longer than this, then kill the player.
-constexpr milliseconds kStopBound{1000};
+// and the answer is taken when it comes.
+constexpr milliseconds kStartWait{100};
+// Stopping releases the pipeline: milliseconds, and the player leaves behind, after a tenth of a
+// second, a pipeline that does not let go (its threads stuck in a read or in the output). Stop
+// waits no longer than this for the player's word, then kills it.
+constexpr milliseconds kStopBound{250};
 
 void SleepOnThisThread(int milliseconds)
 {
@@ -48,7 +48,8 @@ void SleepOnThisThread(int milliseconds)
 }
 
 // The player may have started in another folder than the current one: a relative path is
-// made absolute here, as the URI conversion would do it in this process.
+// made absolute here, as the URI conversion would do it in this process. The current folder's
+// name comes from the kernel, without touching the file system.
 std::string AbsolutePath(const std::string& path)
 {
     if (path.empty() || path.front() == '/')
@@ -60,17 +61,9 @@ std::string AbsolutePath(const std::string& path)
     return here.native() + "/" + path;
 }
 
-// Only a regular file (or a link to one) goes to the player. A path that cannot be examined
-// (missing, unreadable folder) goes too: the player reports it like any file it cannot open.
-bool IsPlayableFile(const std::string& path)
-{
-    struct stat info = {};
-    return path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
-}
-
 } // namespace
 
-struct CPlaybackEngine::CImpl
+struct CPlaybackEngine::CImpl final : public IPlayerListener
 {
     // Where the song handed to the player stands.
     enum class ESong
@@ -88,24 +81,29 @@ struct CPlaybackEngine::CImpl
         std::string text;
     };
 
-    CImpl(CPlaybackEngine& engine, PauseFunction pause)
+    CImpl(CPlaybackEngine& engine, CPlayerSupervisor& supervisor, PauseFunction pause)
         : fnPause(std::move(pause)), receiver([&engine](std::uint64_t serial) {
               engine.OnGraphNotify(WM_GRAPHNOTIFY, 0, static_cast<std::uintptr_t>(serial));
           }),
-          player([this](const CPlayerMessage& message) { OnPlayerMessage(message); },
-                 [this](const std::string& why) { OnPlayerGone(why); })
+          player(supervisor)
     {
+        player.AddListener(this);
     }
 
-    // The player's supervisor ends the player next: closing its socket tells it to release its
-    // song and end, which it is given a second for.
     ~CImpl()
     {
-        nSongSerial = 0;
+        Teardown();
+        player.RemoveListener(this);
         StopNotices();
     }
 
-    void OnPlayerMessage(const CPlayerMessage& message)
+    void OnPlayerBroken() override
+    {
+        if (pListener)
+            pListener->OnPlaybackBroken();
+    }
+
+    void OnPlayerMessage(const CPlayerMessage& message) override
     {
         switch (message.eType) {
         case EPlayerMessage::kStarted:
@@ -114,19 +112,19 @@ struct CPlaybackEngine::CImpl
                 eSong = ESong::kStarted;
                 player.AnswerArrived();
                 // A failed start leaves the flag as it was; its abort notice follows.
-                if (message.eType == EPlayerMessage::kStartFailed)
-                    bSongPlaying = bFlagBeforeStart;
-                else if (!bSongOver)
-                    player.WatchSong(message.nSerial);
+                if (message.eType == EPlayerMessage::kStartFailed) {
+                    player.StopWatching();
+                    if (!bSongOver)
+                        bSongPlaying = bFlagBeforeStart;
+                }
             }
             break;
         case EPlayerMessage::kPosition:
             if (message.nSerial == nSongSerial && nSongSerial != 0) {
-                std::int64_t positionNs = -1;
-                std::int64_t durationNs = -1;
-                if (DecodePosition(message.text, positionNs, durationNs)) {
-                    position.nPositionUs = positionNs < 0 ? -1 : positionNs / 1000;
-                    position.nLengthUs = durationNs < 0 ? -1 : durationNs / 1000;
+                CPositionReport report;
+                if (DecodePosition(message.text, report)) {
+                    position.nPositionUs = report.nPositionNs < 0 ? -1 : report.nPositionNs / 1000;
+                    position.nLengthUs = report.nDurationNs < 0 ? -1 : report.nDurationNs / 1000;
                 }
             }
             break;
@@ -174,7 +172,7 @@ struct CPlaybackEngine::CImpl
 
     // The player went: it crashed, or it was killed for overrunning a bound. Its song, if it
     // has not ended, ends now as an abort notice, like any song that cannot be played.
-    void OnPlayerGone(const std::string& why)
+    void OnPlayerGone(const std::string& why) override
     {
         nStopAwaited = 0;
         bSongOver = true;
@@ -231,9 +229,23 @@ struct CPlaybackEngine::CImpl
         nStopAwaited = 0;
     }
 
+    // A song that never reaches the player: it counts as started, and ends at once as an
+    // abort, like any song that cannot be played.
+    void EndAtOnce(std::uint64_t serial, const std::string& why)
+    {
+        bFlagBeforeStart = bSongPlaying;
+        bSongPlaying = true;
+        nSongSerial = serial;
+        eSong = ESong::kGone;
+        bNoticesStopped = false;
+        bSongOver = true;
+        QueueNotice(serial, EPlayerMessage::kAborted, why);
+    }
+
+    IPlaybackListener* pListener = nullptr;
     PauseFunction fnPause;
     CNoticeReceiver receiver;
-    CPlayerSupervisor player;
+    CPlayerSupervisor& player;
 
     std::uint64_t nLastSerial = 0;
     bool bSongPlaying = false;
@@ -254,10 +266,13 @@ struct CPlaybackEngine::CImpl
     double dVolume = 1.0;
 };
 
-CPlaybackEngine::CPlaybackEngine() : CPlaybackEngine(SleepOnThisThread) {}
+CPlaybackEngine::CPlaybackEngine(CPlayerSupervisor& player)
+    : CPlaybackEngine(player, SleepOnThisThread)
+{
+}
 
-CPlaybackEngine::CPlaybackEngine(PauseFunction pause)
-    : m_impl(std::make_unique<CImpl>(*this, std::move(pause)))
+CPlaybackEngine::CPlaybackEngine(CPlayerSupervisor& player, PauseFunction pause)
+    : m_impl(std::make_unique<CImpl>(*this, player, std::move(pause)))
 {
 }
 
@@ -277,18 +292,13 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
     d.songPath = absolute;
     d.tags = {};
     d.bSongOver = false;
-    if (!IsPlayableFile(absolute)) {
-        // A FIFO would block the player's open() for good, a device would play for ever, a
-        // folder has nothing to play: like any unplayable file, the song ends as an abort.
-        d.bFlagBeforeStart = d.bSongPlaying;
-        d.bSongPlaying = true;
-        d.nSongSerial = serial;
-        d.eSong = CImpl::ESong::kGone;
-        d.bNoticesStopped = false;
-        d.bSongOver = true;
-        d.QueueNotice(serial, EPlayerMessage::kAborted, "not a file");
+    if (d.player.IsStuckOn(absolute)) {
+        // A player killed on this mount is still held by the kernel: the mount does not answer,
+        // and another player would only get stuck beside it.
+        d.EndAtOnce(serial, "an earlier player is still stuck on this file's mount");
         return;
     }
+    d.player.ReplaceIfWorn();
     // The volume goes before every song: the player may be a new one since the last.
     const auto handOver = [&d, serial, &absolute] {
         return d.player.EnsureRunning() &&
@@ -314,12 +324,15 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
     // back its value from before.
     d.bFlagBeforeStart = d.bSongPlaying;
     d.bSongPlaying = true;
+    d.player.WatchSong(serial, absolute);
     d.player.ExpectAnswer(kStartAnswerBound);
-    // Whatever the player's state, the user-interface thread goes on after kStartWait; the
-    // supervisor's watchdog holds the player to its bounds from there.
-    d.player.WaitFor(
-        [&d, serial] { return d.nSongSerial != serial || d.eSong != CImpl::ESong::kStarting; },
-        kStartWait);
+    // A player that is starting is not waited for: the song waits in its socket. Whatever the
+    // player's state, the user-interface thread goes on after kStartWait; the supervisor's
+    // watchdog holds the player to its bounds from there.
+    if (d.player.IsReady())
+        d.player.WaitFor(
+            [&d, serial] { return d.nSongSerial != serial || d.eSong != CImpl::ESong::kStarting; },
+            kStartWait);
 }
 
 void CPlaybackEngine::StopPlayback()
@@ -330,6 +343,11 @@ void CPlaybackEngine::StopPlayback()
 bool CPlaybackEngine::IsSongPlaying() const
 {
     return m_impl->bSongPlaying;
+}
+
+void CPlaybackEngine::SetListener(IPlaybackListener* listener)
+{
+    m_impl->pListener = listener;
 }
 
 CPlaybackEngine::CSongPosition CPlaybackEngine::LastPosition() const

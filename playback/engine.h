@@ -3,6 +3,8 @@
 #include "playback/iplaybackengine.h"
 #include "playback/songtags.h"
 
+class CPlayerSupervisor;
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,39 +13,40 @@
 // The message number of a pipeline's notice, as the graph notification handler takes it.
 constexpr int WM_GRAPHNOTIFY = 1037;
 
-// Plays one song at a time, through the player program (tavoro-player, beside this program): a
+// Plays one song at a time through the player program (tavoro-player, beside this program): a
 // process of its own that holds the GStreamer playbin, so that a file that crashes or blocks the
-// decoder never takes the window with it. The engine starts the player, commands it over a
-// socket pair (the player's supervisor, CPlayerSupervisor, starts it, holds it to its bounds and
-// restarts it). The engine numbers the songs it hands over (the serial travels with the command
-// and comes back with the song's notices) and owns the playing flag. The player's notices reach
-// the user-interface thread through a receiver of the engine's own, so nothing outside has to
-// relay them. A player that crashes, or does not answer within its bounds (see engine.cpp and
-// playersupervisor.h), is killed and restarted, and its song ends with an abort notice.
-// Lives on the user-interface thread, which never waits on a song file.
+// decoder never takes the window with it. The player is the jukebox's one player, started and
+// held to its bounds by its supervisor (CPlayerSupervisor), which the interface sounds use too.
+// The engine numbers the songs it hands over (the serial travels with the command and comes back
+// with the song's notices) and owns the playing flag. The player's notices reach the
+// user-interface thread through a receiver of the engine's own, so nothing outside has to relay
+// them. A player that crashes, or does not answer within its bounds (see engine.cpp and
+// playersupervisor.h), is killed and restarted, and its song ends with an abort notice. Lives on
+// the user-interface thread, which never opens, examines or waits on a song file: the player
+// does that.
 class CPlaybackEngine final : public IPlaybackEngine
 {
 public:
     // Blocks the user-interface thread for the given milliseconds.
     using PauseFunction = std::function<void(int milliseconds)>;
 
-    // Starts the player, without waiting for it.
-    CPlaybackEngine();
+    // Plays through player, without waiting for it.
+    explicit CPlaybackEngine(CPlayerSupervisor& player);
     // Takes its two pauses between songs through pause, so that a test can see them.
-    explicit CPlaybackEngine(PauseFunction pause);
-    // Stops and releases the current song and ends the player (killing it if it does not end
-    // within a second); none of the song's notices arrives afterwards.
+    CPlaybackEngine(CPlayerSupervisor& player, PauseFunction pause);
+    // Stops and releases the current song; none of the song's notices arrives afterwards.
     ~CPlaybackEngine() override;
     CPlaybackEngine(const CPlaybackEngine&) = delete;
     CPlaybackEngine& operator=(const CPlaybackEngine&) = delete;
 
     // Ends any current song (with the two 30 ms pauses) and hands the file at path to the
-    // player; what is not a regular file (a FIFO, a device, a folder) ends at once as an abort
-    // instead. Waits at most half a second for the player to answer the start, whatever state
-    // the player is in.
+    // player, which refuses what is not a regular file (a FIFO, a device, a folder): that song
+    // ends at once as an abort. A song on the mount of an earlier player that is still stuck
+    // there ends so too, without a player. Waits at most a tenth of a second for the player to
+    // answer the start, whatever state the player is in.
     void PlaySongFile(const std::string& path) override;
     // Stops and releases the current song; the playing flag keeps its value. A player that does
-    // not confirm the stop within a second is killed; one that has not started yet is not
+    // not confirm the stop within kStopBound is killed; one that has not started yet is not
     // waited for.
     void StopPlayback() override;
     // Set when a song is handed to the player, before the player has answered its start: the
@@ -52,6 +55,8 @@ public:
     // or that no player could take, clears it at once. Otherwise only the song's end or abort
     // notice clears it.
     bool IsSongPlaying() const override;
+    // Told when the player program turns out not to run at all.
+    void SetListener(IPlaybackListener* listener) override;
 
     // Where the current song stands, as the player last said (it is asked every second while
     // the song plays): microseconds from the song's start, and the song's length; -1 when not

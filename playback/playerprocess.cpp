@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -31,10 +33,6 @@ constexpr std::size_t kMaxBytesPerWake = 64 * 1024;
 constexpr std::size_t kMaxBytesPerSecond = 1024 * 1024;
 constexpr int kMaxMessagesPerSecond = 1000;
 constexpr std::chrono::seconds kRateWindow{1};
-
-// How long a process that was sent SIGKILL, or that closed its socket, is given to become a
-// zombie before it is left to be reaped later: a process stuck in the kernel can take longer.
-constexpr int kReapMs = 200;
 
 // How a reaped player ended, in a few words for the log.
 std::string DescribeStatus(int status)
@@ -61,31 +59,39 @@ bool TryReap(pid_t pid, int ms, int& status)
     }
 }
 
+// The folder of the running program, from the system's own link to it (no Qt: main asks before
+// the application object exists); empty when it cannot be read.
+std::string ProgramFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path)
+        return {};
+    const std::string program(path, static_cast<std::size_t>(length));
+    return program.substr(0, program.find_last_of('/'));
+}
+
 } // namespace
 
-CPlayerProcess::CPlayerProcess(MessageHandler onMessage, GoneHandler onGone)
-    : m_fnOnMessage(std::move(onMessage)), m_fnOnGone(std::move(onGone))
+std::string PlayerProgramPath()
 {
+    const char* overridden = std::getenv("TAVORO_PLAYER");
+    if (overridden && *overridden)
+        return overridden;
+    return ProgramFolder() + "/tavoro-player";
 }
 
-CPlayerProcess::~CPlayerProcess()
+CPlayerLaunch LaunchPlayer(const std::string& program)
 {
-    Close(kReapMs);
-}
-
-bool CPlayerProcess::Start(const std::string& program, std::string& error)
-{
-    ReapLeftOvers();
-    if (IsRunning())
-        return true;
+    CPlayerLaunch launch;
     if (access(program.c_str(), X_OK) != 0) {
-        error = std::strerror(errno);
-        return false;
+        launch.error = std::strerror(errno);
+        return launch;
     }
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
-        error = std::strerror(errno);
-        return false;
+        launch.error = std::strerror(errno);
+        return launch;
     }
     CFileDescriptor ours(fds[0]);
     CFileDescriptor theirs(fds[1]);
@@ -108,12 +114,41 @@ bool CPlayerProcess::Start(const std::string& program, std::string& error)
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        error = std::strerror(spawned);
-        return false;
+        launch.error = std::strerror(spawned);
+        return launch;
     }
-    m_nPid = pid;
-    m_fd = std::move(ours);
-    fcntl(m_fd.Get(), F_SETFL, fcntl(m_fd.Get(), F_GETFL) | O_NONBLOCK);
+    // Never blocks the jukebox: a player that does not read makes a send fail instead.
+    fcntl(ours.Get(), F_SETFL, fcntl(ours.Get(), F_GETFL) | O_NONBLOCK);
+    launch.nPid = pid;
+    launch.socket = std::move(ours);
+    return launch;
+}
+
+CPlayerProcess::CPlayerProcess(MessageHandler onMessage, GoneHandler onGone)
+    : m_fnOnMessage(std::move(onMessage)), m_fnOnGone(std::move(onGone))
+{
+}
+
+CPlayerProcess::~CPlayerProcess()
+{
+    Close(200);
+}
+
+bool CPlayerProcess::Start(const std::string& program, std::string& error)
+{
+    if (IsRunning())
+        return true;
+    CPlayerLaunch launch = LaunchPlayer(program);
+    error = launch.error;
+    return Adopt(std::move(launch));
+}
+
+bool CPlayerProcess::Adopt(CPlayerLaunch launch)
+{
+    if (IsRunning() || launch.nPid <= 0 || !launch.socket.IsOpen())
+        return false;
+    m_nPid = launch.nPid;
+    m_fd = std::move(launch.socket);
     m_reader = CPlayerMessageReader();
     m_tRateWindow = std::chrono::steady_clock::now();
     m_nWindowBytes = 0;
@@ -185,59 +220,54 @@ void CPlayerProcess::ReadAvailable()
     if (!IsRunning())
         return;
     if (m_nWindowBytes > kMaxBytesPerSecond || m_nWindowMessages > kMaxMessagesPerSecond) {
-        Kill();
-        m_fnOnGone("the player flooded its socket");
+        m_fnOnGone(Kill(), "the player flooded its socket");
         return;
     }
     if (m_reader.Broken()) {
-        Kill();
-        m_fnOnGone("the player sent something that is not a message");
+        m_fnOnGone(Kill(), "the player sent something that is not a message");
         return;
     }
     if (bGone) {
+        // A player that closed its socket is ending: its owner reaps it (and kills it if it does
+        // not end).
         int status = 0;
-        const pid_t pid = m_nPid;
-        Forget();
-        // A player that closed its socket is ending; give it a moment before the signal.
-        if (TryReap(pid, kReapMs, status)) {
-            m_fnOnGone(DescribeStatus(status));
-            return;
-        }
-        kill(pid, SIGKILL);
-        if (!TryReap(pid, kReapMs, status))
-            m_leftOvers.push_back(pid);
-        m_fnOnGone("the player closed its socket");
+        const pid_t pid = Forget();
+        const bool bEnded = waitpid(pid, &status, WNOHANG) == pid;
+        m_fnOnGone(bEnded ? 0 : pid,
+                   bEnded ? DescribeStatus(status) : "the player closed its socket");
     }
 }
 
-void CPlayerProcess::Kill()
+pid_t CPlayerProcess::Kill()
 {
     if (!IsRunning())
-        return;
-    const pid_t pid = m_nPid;
-    Forget();
+        return 0;
+    const pid_t pid = Forget();
     kill(pid, SIGKILL);
-    int status = 0;
-    if (!TryReap(pid, kReapMs, status))
-        m_leftOvers.push_back(pid);
+    return pid;
+}
+
+pid_t CPlayerProcess::Retire()
+{
+    return IsRunning() ? Forget() : 0;
 }
 
 void CPlayerProcess::Close(int boundMs)
 {
     if (!IsRunning())
         return;
-    const pid_t pid = m_nPid;
-    Forget();
+    const pid_t pid = Forget();
     int status = 0;
     if (TryReap(pid, boundMs, status))
         return;
     kill(pid, SIGKILL);
-    if (!TryReap(pid, kReapMs, status))
-        m_leftOvers.push_back(pid);
+    // One stuck in the kernel (a read on a hung mount) goes when the kernel lets it: the
+    // program does not wait for that.
+    TryReap(pid, 100, status);
 }
 
-// Closes the socket and stops watching it; the process is the caller's to reap.
-void CPlayerProcess::Forget()
+// Closes the socket and stops watching it; returns the process, which is the caller's to reap.
+pid_t CPlayerProcess::Forget()
 {
     if (m_pNotifier) {
         m_pNotifier->setEnabled(false);
@@ -248,16 +278,5 @@ void CPlayerProcess::Forget()
             m_pNotifier.reset();
     }
     m_fd.Reset();
-    m_nPid = 0;
-}
-
-void CPlayerProcess::ReapLeftOvers()
-{
-    m_leftOvers.erase(std::remove_if(m_leftOvers.begin(), m_leftOvers.end(),
-                                     [](pid_t pid) {
-                                         int status = 0;
-                                         const pid_t got = waitpid(pid, &status, WNOHANG);
-                                         return got == pid || got < 0;
-                                     }),
-                      m_leftOvers.end());
+    return std::exchange(m_nPid, 0);
 }

@@ -21,6 +21,8 @@ bool IsKnownType(std::uint8_t type)
     case EPlayerMessage::kStop:
     case EPlayerMessage::kQueryPosition:
     case EPlayerMessage::kVolume:
+    case EPlayerMessage::kExamine:
+    case EPlayerMessage::kSound:
     case EPlayerMessage::kReady:
     case EPlayerMessage::kStarted:
     case EPlayerMessage::kStartFailed:
@@ -28,6 +30,8 @@ bool IsKnownType(std::uint8_t type)
     case EPlayerMessage::kStopped:
     case EPlayerMessage::kPosition:
     case EPlayerMessage::kTags:
+    case EPlayerMessage::kRuntime:
+    case EPlayerMessage::kWorn:
     case EPlayerMessage::kPlaying:
     case EPlayerMessage::kEnded:
     case EPlayerMessage::kAborted:
@@ -83,20 +87,58 @@ std::optional<CPlayerMessage> CPlayerMessageReader::Next()
     return message;
 }
 
-std::string EncodePosition(std::int64_t nPositionNs, std::int64_t nDurationNs)
+std::string EncodePosition(const CPositionReport& report)
 {
     std::string text;
-    AppendLittleEndian(text, static_cast<std::uint64_t>(nPositionNs), 8);
-    AppendLittleEndian(text, static_cast<std::uint64_t>(nDurationNs), 8);
+    AppendLittleEndian(text, static_cast<std::uint64_t>(report.nPositionNs), 8);
+    AppendLittleEndian(text, static_cast<std::uint64_t>(report.nDurationNs), 8);
+    text.push_back(report.bHeld ? '\1' : '\0');
     return text;
 }
 
-bool DecodePosition(const std::string& text, std::int64_t& nPositionNs, std::int64_t& nDurationNs)
+bool DecodePosition(const std::string& text, CPositionReport& report)
 {
-    if (text.size() != 16)
+    if (text.size() != 17 || static_cast<unsigned char>(text[16]) > 1)
         return false;
-    nPositionNs = static_cast<std::int64_t>(ReadLittleEndian(text.data(), 8));
-    nDurationNs = static_cast<std::int64_t>(ReadLittleEndian(text.data() + 8, 8));
+    report.nPositionNs = static_cast<std::int64_t>(ReadLittleEndian(text.data(), 8));
+    report.nDurationNs = static_cast<std::int64_t>(ReadLittleEndian(text.data() + 8, 8));
+    report.bHeld = text[16] == '\1';
+    return true;
+}
+
+std::string EncodeRuntimeReport(const CRuntimeReport& report)
+{
+    const auto line = [](std::string part) {
+        std::replace(part.begin(), part.end(), '\n', ' ');
+        return part + "\n";
+    };
+    std::string text = line(report.version);
+    for (const std::string& part : report.missing)
+        text += line(part.empty() ? std::string("something") : part);
+    return text;
+}
+
+bool DecodeRuntimeReport(const std::string& text, CRuntimeReport& report)
+{
+    if (text.empty() || text.back() != '\n')
+        return false;
+    CRuntimeReport decoded;
+    std::size_t start = 0;
+    bool bFirst = true;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        std::string part = text.substr(start, end - start);
+        start = end + 1;
+        if (bFirst) {
+            decoded.version = std::move(part);
+            bFirst = false;
+        } else if (part.empty()) {
+            return false;
+        } else {
+            decoded.missing.push_back(std::move(part));
+        }
+    }
+    report = std::move(decoded);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The messages between the playback engine and its player process, over a stream socket. Every
 // message is framed by its length, so a path may hold any byte, line breaks included.
@@ -19,14 +20,21 @@ enum class EPlayerMessage : std::uint8_t
     kStop = 'S',          // stop and release the song of the serial
     kQueryPosition = 'Q', // where does the song of the serial stand? (answered by kPosition)
     kVolume = 'V',        // the songs' volume from now on, this song's too: text is EncodeVolume's
+    kExamine = 'X',       // examine the GStreamer runtime (answered by kRuntime)
+    kSound = 'W',         // play the interface sound named in text, cutting off the one playing;
+                          // an empty or unknown name only stops
                           // Player to engine: answers.
     kReady = 'R',         // the player has started and takes commands
     kStarted = 'G',       // the song's change to playing did not fail
-    kStartFailed = 'F',   // it failed; an aborted notice follows
+    kStartFailed = 'F',   // it failed (or the path names no regular file); an aborted notice
+                          // follows
     kNotBuilt = 'B',      // no pipeline could be made for the song; nothing follows
     kStopped = 'T',       // the song of the serial is stopped and released
     kPosition = 'N',      // where the song of the serial stands: text is EncodePosition's
     kTags = 'M',          // what the song of the serial says of itself: text is EncodeSongTags'
+    kRuntime = 'K',       // what the runtime holds: text is EncodeRuntimeReport's
+    kWorn = 'O',          // a pipeline did not let go in time and is left to itself: replace the
+                          // player between two songs
                           // Player to engine: notices of the song of the serial.
     kPlaying = 'p',       // it plays
     kEnded = 'e',         // it played to its end
@@ -44,11 +52,40 @@ struct CPlayerMessage
 // little-endian), then the text.
 std::string EncodePlayerMessage(const CPlayerMessage& message);
 
-// The text of a kPosition answer: the stream position and the song's length, in nanoseconds,
-// each 8 bytes little-endian and signed; -1 when the player does not know it.
-std::string EncodePosition(std::int64_t nPositionNs, std::int64_t nDurationNs);
+// Where a song stands, as the player answers kQueryPosition.
+struct CPositionReport
+{
+    // The stream position and the song's length in nanoseconds; -1 when the player does not
+    // know it.
+    std::int64_t nPositionNs = -1;
+    std::int64_t nDurationNs = -1;
+    // The song is held at its output, not stuck: the sound server does not take its sound (the
+    // stream is corked or suspended, the server is stopped or restarting), so it waits, however
+    // long. A song that stands still without being held is stuck (its file does not deliver,
+    // its decoder spins).
+    bool bHeld = false;
+};
+
+// The text of a kPosition answer: position and length, each 8 bytes little-endian and signed,
+// then 1 when the song is held at its output, else 0.
+std::string EncodePosition(const CPositionReport& report);
 // False when text is not such a text.
-bool DecodePosition(const std::string& text, std::int64_t& nPositionNs, std::int64_t& nDurationNs);
+bool DecodePosition(const std::string& text, CPositionReport& report);
+
+// What the player found of the GStreamer runtime, as it answers kExamine.
+struct CRuntimeReport
+{
+    // The version of GStreamer ("1.22.0"); empty when GStreamer did not initialise.
+    std::string version;
+    // What playback needs and the runtime lacks, each in a few words ("the element playbin").
+    std::vector<std::string> missing;
+};
+
+// The text of a kRuntime answer: the version, then each missing part, a line each (line breaks
+// inside a part become spaces).
+std::string EncodeRuntimeReport(const CRuntimeReport& report);
+// False when text is not such a text (no version line, an empty part).
+bool DecodeRuntimeReport(const std::string& text, CRuntimeReport& report);
 
 // The text of a kVolume command: the stream volume in millionths (0 silent, 1000000 full),
 // 4 bytes little-endian. The volume is clamped to 0..1; a value that is no number is full.

@@ -1,11 +1,13 @@
 #include "playback/playersupervisor.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include "playback/mounts.h"
+
 #include <QLoggingCategory>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -14,64 +16,101 @@ Q_LOGGING_CATEGORY(lcSupervisor, "tavoro.playback.player", QtWarningMsg)
 
 using std::chrono::milliseconds;
 
-// The player ends within this once its socket is closed: it releases its song, which joins the
-// pipeline's threads (milliseconds, unless a thread is stuck in a read).
+// The player ends within this once its socket is closed at the end of the program: it releases
+// its song (its threads let go in milliseconds, or are left behind after a tenth of a second).
 constexpr milliseconds kCloseBound{1000};
+// How often players that were ended are looked for until the kernel has let them go.
+constexpr milliseconds kReapInterval{200};
 
 } // namespace
 
-std::string PlayerProgramPath()
-{
-    const char* overridden = std::getenv("TAVORO_PLAYER");
-    if (overridden && *overridden)
-        return overridden;
-    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() +
-           "/tavoro-player";
-}
-
-CPlayerSupervisor::CPlayerSupervisor(MessageHandler onMessage, GoneHandler onGone)
-    : m_fnOnMessage(std::move(onMessage)), m_fnOnGone(std::move(onGone)),
-      m_player([this](const CPlayerMessage& message) { OnMessage(message); },
-               [this](const std::string& why) { OnGone(why); })
+CPlayerSupervisor::CPlayerSupervisor(CPlayerLaunch launched)
+    : m_player([this](const CPlayerMessage& message) { OnMessage(message); },
+               [this](pid_t pid, const std::string& why) { OnGone(pid, why); })
 {
     m_watchdog.setSingleShot(true);
     QObject::connect(&m_watchdog, &QTimer::timeout, &m_watchdog, [this] { CheckBounds(); });
     m_queries.setInterval(static_cast<int>(kQueryInterval.count()));
     QObject::connect(&m_queries, &QTimer::timeout, &m_queries, [this] { Ask(); });
-    EnsureRunning();
+    m_reaper.setInterval(static_cast<int>(kReapInterval.count()));
+    QObject::connect(&m_reaper, &QTimer::timeout, &m_reaper, [this] { ReapRetired(); });
+    if (m_player.Adopt(std::move(launched))) {
+        m_tSpawned = CClock::now();
+        ArmWatchdog();
+    } else {
+        EnsureRunning();
+    }
 }
 
 CPlayerSupervisor::~CPlayerSupervisor()
 {
     m_watchdog.stop();
     m_queries.stop();
+    m_reaper.stop();
     m_player.Close(static_cast<int>(kCloseBound.count()));
+    // Players ended before are not waited for: one the kernel holds goes when it lets it.
+    for (CRetired& retired : m_retired) {
+        if (!retired.bKilled)
+            kill(retired.nPid, SIGKILL);
+        int status = 0;
+        waitpid(retired.nPid, &status, WNOHANG);
+    }
+}
+
+void CPlayerSupervisor::AddListener(IPlayerListener* listener)
+{
+    m_listeners.push_back(listener);
+}
+
+void CPlayerSupervisor::RemoveListener(IPlayerListener* listener)
+{
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener),
+                      m_listeners.end());
+}
+
+// A listener may remove itself (or another) while it is told.
+template <typename Tell> void CPlayerSupervisor::TellListeners(Tell tell)
+{
+    const std::vector<IPlayerListener*> listeners = m_listeners;
+    for (IPlayerListener* listener : listeners) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+            tell(*listener);
+    }
 }
 
 bool CPlayerSupervisor::EnsureRunning()
 {
     if (m_player.IsRunning())
         return true;
+    if (m_bBroken)
+        return false;
     const std::string program = PlayerProgramPath();
     std::string error;
     if (!m_player.Start(program, error)) {
         if (!std::exchange(m_bToldMissing, true))
             std::fprintf(stderr, "tavoro-jukebox: the player program %s cannot run (%s)\n",
                          program.c_str(), error.c_str());
+        // A program that cannot even be started counts as one that died before it was ready.
+        if (++m_nEarlyDeaths >= kDeathsBeforeBroken && !std::exchange(m_bBroken, true))
+            TellListeners([](IPlayerListener& listener) { listener.OnPlayerBroken(); });
         return false;
     }
     m_bReady = false;
+    m_bWorn = false;
     m_tSpawned = CClock::now();
     m_nSongs = 0;
+    m_watchedPath.clear();
     ArmWatchdog();
     return true;
 }
 
-void CPlayerSupervisor::WatchSong(std::uint64_t serial)
+void CPlayerSupervisor::WatchSong(std::uint64_t serial, const std::string& path)
 {
     m_nWatched = serial;
+    m_watchedPath = path;
     m_nLastPositionNs = -1;
     m_tMoved = CClock::now();
+    m_tHeld = CClock::time_point();
     m_bQueryDue = false;
     m_queries.start();
     ArmWatchdog();
@@ -87,26 +126,63 @@ void CPlayerSupervisor::StopWatching()
 
 void CPlayerSupervisor::RenewIfWorn()
 {
-    if (m_nSongs < kSongsPerPlayer)
+    if (m_nSongs < kSongsPerPlayer && !m_bWorn)
         return;
     // Not inside the player's own report: the renewal replaces the process being read.
     QTimer::singleShot(0, &m_watchdog, [this] {
         // A song handed over since is the new player's job no more than the old one's.
-        if (m_nSongs < kSongsPerPlayer || m_nWatched != 0 || m_bAnswerDue ||
-            !m_player.IsRunning())
-            return;
-        qCInfo(lcSupervisor) << "player renewed after" << m_nSongs << "songs";
-        // Its song is over; a player that does not end at once is killed.
-        Close(milliseconds(200));
-        EnsureRunning();
+        if (m_nWatched == 0 && !m_bAnswerDue)
+            ReplaceIfWorn();
     });
 }
 
-// One question to the player while a song is watched; the next waits for its answer.
+void CPlayerSupervisor::ReplaceIfWorn()
+{
+    if ((m_nSongs < kSongsPerPlayer && !m_bWorn) || !m_player.IsRunning())
+        return;
+    qCInfo(lcSupervisor) << "player renewed after" << m_nSongs << "songs"
+                         << (m_bWorn ? "(it left a pipeline behind)" : "");
+    // Its song is over: closing its socket tells it to end, and it is killed if it does not.
+    m_bReady = false;
+    m_bAnswerDue = false;
+    m_bQueryDue = false;
+    m_nWatched = 0;
+    m_queries.stop();
+    Retire(m_player.Retire(), false);
+    EnsureRunning();
+}
+
+bool CPlayerSupervisor::IsStuckOn(const std::string& path)
+{
+    ReapRetired();
+    const CClock::time_point now = CClock::now();
+    std::string mountInfo;
+    for (const CRetired& retired : m_retired) {
+        if (!retired.bKilled || retired.songPath.empty() || now - retired.tSince < kStuckAfter ||
+            ProcessState(retired.nPid) != 'D')
+            continue;
+        if (retired.songPath == path)
+            return true;
+        if (mountInfo.empty())
+            mountInfo = ReadMountInfo();
+        const std::string mount = MountPointOf(path, mountInfo);
+        if (!mount.empty() && mount == MountPointOf(retired.songPath, mountInfo))
+            return true;
+    }
+    return false;
+}
+
+// One question to the player while a song is watched; the next waits for its answer. The
+// player's size is looked at with it.
 void CPlayerSupervisor::Ask()
 {
     if (m_nWatched == 0 || m_bQueryDue || !m_bReady || !m_player.IsRunning())
         return;
+    const unsigned long long resident = ProcessResidentBytes(m_player.Pid());
+    if (resident > kMaxResidentBytes) {
+        Kill("the player swelled to " + std::to_string(resident >> 20) + " MiB");
+        return;
+    }
     if (!m_player.Send({EPlayerMessage::kQueryPosition, m_nWatched, {}})) {
         Kill("the player did not take a question");
         return;
@@ -127,61 +203,105 @@ void CPlayerSupervisor::ExpectAnswer(milliseconds bound)
 void CPlayerSupervisor::AnswerArrived()
 {
     m_bAnswerDue = false;
+    // The song's start counts as moving.
+    m_tMoved = CClock::now();
     ArmWatchdog();
 }
 
 void CPlayerSupervisor::Kill(const std::string& why)
 {
     qCInfo(lcSupervisor) << "player killed:" << why.c_str();
-    m_player.Kill();
-    OnGone(why);
-}
-
-void CPlayerSupervisor::Close(milliseconds bound)
-{
-    m_bReady = false;
-    m_bAnswerDue = false;
-    m_bQueryDue = false;
-    m_nWatched = 0;
-    m_queries.stop();
-    m_watchdog.stop();
-    m_player.Close(static_cast<int>(bound.count()));
+    OnGone(m_player.Kill(), why);
 }
 
 void CPlayerSupervisor::OnMessage(const CPlayerMessage& message)
 {
-    if (message.eType == EPlayerMessage::kReady) {
+    switch (message.eType) {
+    case EPlayerMessage::kReady:
         m_bReady = true;
+        m_nEarlyDeaths = 0;
         m_tReady = CClock::now();
-    } else if (message.eType == EPlayerMessage::kPosition) {
+        break;
+    case EPlayerMessage::kWorn:
+        m_bWorn = true;
+        break;
+    case EPlayerMessage::kPosition: {
         m_bQueryDue = false;
-        std::int64_t position = -1;
-        std::int64_t duration = -1;
+        CPositionReport report;
         if (m_nWatched != 0 && message.nSerial == m_nWatched &&
-            DecodePosition(message.text, position, duration) && position >= 0 &&
-            position != m_nLastPositionNs) {
-            m_nLastPositionNs = position;
-            m_tMoved = CClock::now();
+            DecodePosition(message.text, report)) {
+            // A song held at its output waits as long as the output holds it.
+            if (report.bHeld)
+                m_tMoved = m_tHeld = CClock::now();
+            if (report.nPositionNs >= 0 && report.nPositionNs != m_nLastPositionNs) {
+                m_nLastPositionNs = report.nPositionNs;
+                m_tMoved = CClock::now();
+            }
         }
+        break;
     }
-    m_fnOnMessage(message);
+    default:
+        break;
+    }
+    TellListeners([&message](IPlayerListener& listener) { listener.OnPlayerMessage(message); });
     ArmWatchdog();
 }
 
-void CPlayerSupervisor::OnGone(const std::string& why)
+void CPlayerSupervisor::OnGone(pid_t pid, const std::string& why)
 {
+    // Whether it was killed or closed its socket, it is to end now.
+    if (pid > 0)
+        kill(pid, SIGKILL);
+    Retire(pid, true);
     const bool bWasReady = std::exchange(m_bReady, false);
     m_bAnswerDue = false;
     m_bQueryDue = false;
     m_nWatched = 0;
     m_queries.stop();
-    m_fnOnGone(why);
+    TellListeners([&why](IPlayerListener& listener) { listener.OnPlayerGone(why); });
     ArmWatchdog();
+    if (!bWasReady) {
+        // One that died before it was ready is started again only for the next song, so a
+        // broken installation does not spin; a few in a row and the program cannot run.
+        if (++m_nEarlyDeaths >= kDeathsBeforeBroken && !std::exchange(m_bBroken, true))
+            TellListeners([](IPlayerListener& listener) { listener.OnPlayerBroken(); });
+        return;
+    }
     // A player that had started is started again at once, so the next song finds it ready.
-    // One that died before it was ready is started only for the next song, so a broken
-    // installation does not spin.
-    if (bWasReady)
-        QTimer::singleShot(0, &m_watchdog, [this] { EnsureRunning(); });
+    QTimer::singleShot(0, &m_watchdog, [this] { EnsureRunning(); });
+}
+
+// Keeps an ended player, with the song it held, until the kernel lets it go. bKilled: it was
+// sent SIGKILL (or went on its own); otherwise it was asked to end and is killed if it does not
+// within kRetireBound.
+void CPlayerSupervisor::Retire(pid_t pid, bool bKilled)
+{
+    if (pid <= 0)
+        return;
+    m_retired.push_back({pid, m_watchedPath, bKilled, CClock::now()});
+    if (!m_reaper.isActive())
+        m_reaper.start();
+}
+
+void CPlayerSupervisor::ReapRetired()
+{
+    const CClock::time_point now = CClock::now();
+    for (auto it = m_retired.begin(); it != m_retired.end();) {
+        int status = 0;
+        const pid_t got = waitpid(it->nPid, &status, WNOHANG);
+        if (got == it->nPid || got < 0) {
+            it = m_retired.erase(it);
+            continue;
+        }
+        if (!it->bKilled && now - it->tSince >= kRetireBound) {
+            kill(it->nPid, SIGKILL);
+            it->bKilled = true;
+            it->tSince = now;
+        }
+        ++it;
+    }
+    if (m_retired.empty())
+        m_reaper.stop();
 }
 
 // The earliest bound the player has to meet now, if any, and what missing it means.
@@ -203,7 +323,8 @@ bool CPlayerSupervisor::NextDeadline(CClock::time_point& deadline, const char** 
         }
     };
     if (m_bAnswerDue)
-        consider(std::max(m_tAsked, m_tReady) + m_answerBound, "the player did not answer in time");
+        consider(std::max({m_tAsked, m_tReady, m_tHeld}) + m_answerBound,
+                 "the player did not answer in time");
     if (m_bQueryDue)
         consider(m_tQueried + kQueryAnswerBound, "the player stopped answering");
     if (m_nWatched != 0)

@@ -1,124 +1,81 @@
 #include "playback/runtimegate.h"
 
-#include "playback/audiosink.h"
-#include "playback/gsthandle.h"
 #include "playback/playersupervisor.h"
 #include "playback/versiontext.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QProcess>
-
-#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
 
-std::string RuntimeVersionText()
-{
-    guint major = 0;
-    guint minor = 0;
-    guint micro = 0;
-    guint nano = 0;
-    gst_version(&major, &minor, &micro, &nano);
-    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(micro);
-}
-
-bool HasElement(const char* name)
-{
-    return CGstElementFactoryPtr(gst_element_factory_find(name)) != nullptr;
-}
-
-// playbin picks the MP3 parser and decoder by their capabilities, so ask the same way.
-bool HasMp3Element(GstElementFactoryListType type)
-{
-    const CGstFeatureListPtr candidates(gst_element_factory_list_get_elements(
-        type | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO, GST_RANK_MARGINAL));
-    const CGstCapsPtr mp3(gst_caps_from_string("audio/mpeg, mpegversion=(int)1, layer=(int)3"));
-    const CGstFeatureListPtr fitting(
-        gst_element_factory_list_filter(candidates.get(), mp3.get(), GST_PAD_SINK, FALSE));
-    return fitting != nullptr;
-}
-
-// The player program answers "--version" once the dynamic linker has loaded it with GLib and
-// GStreamer, before any plug-in: tens of milliseconds, a second or two from a cold disk.
-constexpr std::chrono::milliseconds kPlayerVersionBound{5000};
-// The check runs while this process examines GStreamer, which takes seconds when GStreamer
-// rebuilds its plug-in registry; a player that has had its bound by then has most likely
-// answered already, and is given this much more to be heard.
-constexpr std::chrono::milliseconds kPlayerLastWait{1000};
-
-// Whether the player program is there and runs: it answers "--version" with its name within
-// the bound. Started first and asked last, so that it runs while this process loads and
-// examines GStreamer, and costs the first window next to nothing. Says on standard error why
-// it does not run, since the dialog blames the installation.
-class CPlayerVersionCheck final
+// Hears the player's answer to the examination, or that the player went without one.
+class CExaminationAnswer final : public IPlayerListener
 {
 public:
-    CPlayerVersionCheck()
-        : m_program(PlayerProgramPath()), m_deadline(kPlayerVersionBound)
+    explicit CExaminationAnswer(CPlayerSupervisor& player) : m_player(player)
     {
-        m_player.setProcessChannelMode(QProcess::SeparateChannels);
-        m_player.setStandardInputFile(QProcess::nullDevice());
-        m_player.start(QFile::decodeName(m_program.c_str()), {QStringLiteral("--version")});
+        m_player.AddListener(this);
     }
-    CPlayerVersionCheck(const CPlayerVersionCheck&) = delete;
-    CPlayerVersionCheck& operator=(const CPlayerVersionCheck&) = delete;
-    // A check whose answer is not asked for (the runtime failed before) ends with the gate.
-    ~CPlayerVersionCheck() { EndPlayer(); }
+    ~CExaminationAnswer() { m_player.RemoveListener(this); }
+    CExaminationAnswer(const CExaminationAnswer&) = delete;
+    CExaminationAnswer& operator=(const CExaminationAnswer&) = delete;
 
-    // One bound for the start and the answer together, counted from the construction, and at
-    // least kPlayerLastWait from this call.
-    bool Runs()
+    void OnPlayerMessage(const CPlayerMessage& message) override
     {
-        if (m_deadline.remainingTime() < kPlayerLastWait.count())
-            m_deadline = QDeadlineTimer(kPlayerLastWait);
-        std::string why;
-        if (!m_player.waitForStarted(static_cast<int>(m_deadline.remainingTime())))
-            why = m_player.errorString().toStdString();
-        else if (!m_player.waitForFinished(static_cast<int>(m_deadline.remainingTime())))
-            why = "it did not answer in time";
-        else if (m_player.exitStatus() != QProcess::NormalExit || m_player.exitCode() != 0 ||
-                 !m_player.readAllStandardOutput().startsWith("tavoro-player"))
-            why = "it did not answer as the player does";
-        if (why.empty())
-            return true;
-        EndPlayer();
-        std::fprintf(stderr, "tavoro-jukebox: the player program %s cannot run (%s)\n",
-                     m_program.c_str(), why.c_str());
-        return false;
+        CRuntimeReport report;
+        if (message.eType == EPlayerMessage::kRuntime && !m_report &&
+            DecodeRuntimeReport(message.text, report))
+            m_report = std::move(report);
     }
+    void OnPlayerGone(const std::string& why) override
+    {
+        if (m_why.empty())
+            m_why = why;
+    }
+
+    bool Done() const { return m_report || !m_why.empty(); }
+    const std::optional<CRuntimeReport>& Report() const { return m_report; }
+    const std::string& Why() const { return m_why; }
 
 private:
-    void EndPlayer()
-    {
-        if (m_player.state() != QProcess::NotRunning) {
-            m_player.kill();
-            m_player.waitForFinished(1000);
-        }
-    }
-
-    const std::string m_program;
-    QDeadlineTimer m_deadline;
-    QProcess m_player;
+    CPlayerSupervisor& m_player;
+    std::optional<CRuntimeReport> m_report;
+    std::string m_why;
 };
+
+// Why the report does not carry the jukebox; empty when it does.
+std::string Shortcoming(const CRuntimeReport& report)
+{
+    if (report.version.empty())
+        return report.missing.empty() ? "GStreamer does not initialise" : report.missing.front();
+    if (!IsVersionAtLeast(report.version, kMinimumGStreamerVersion))
+        return "GStreamer " + report.version + " is older than " + kMinimumGStreamerVersion;
+    if (!report.missing.empty())
+        return "GStreamer lacks " + report.missing.front();
+    return {};
+}
 
 } // namespace
 
-bool IsPlaybackRuntimeMissing()
+bool IsPlaybackRuntimeMissing(CPlayerSupervisor& player)
 {
-    CPlayerVersionCheck player;
-    if (!InitialiseGStreamer())
-        return true;
-    if (!IsVersionAtLeast(RuntimeVersionText(), kMinimumGStreamerVersion))
-        return true;
-    for (const char* name : {"playbin", "wavparse", "audioconvert", "audioresample", "appsrc"}) {
-        if (!HasElement(name))
-            return true;
-    }
-    if (!HasMp3Element(GST_ELEMENT_FACTORY_TYPE_PARSER) ||
-        !HasMp3Element(GST_ELEMENT_FACTORY_TYPE_DECODER))
-        return true;
-    return MakeAudioSink() == nullptr || !player.Runs();
+    CExaminationAnswer answer(player);
+    std::string why;
+    if (!player.EnsureRunning())
+        why = "the player program " + PlayerProgramPath() + " cannot run";
+    else if (!player.Send({EPlayerMessage::kExamine, 0, {}}))
+        why = "the player program does not take commands";
+    else if (!player.WaitFor([&answer] { return answer.Done(); }, kRuntimeExaminationBound) &&
+             !answer.Done())
+        why = "the player program did not answer in time";
+    else if (!answer.Report())
+        why = "the player program did not answer (" + answer.Why() + ")";
+    else
+        why = Shortcoming(*answer.Report());
+    if (why.empty())
+        return false;
+    std::fprintf(stderr, "tavoro-jukebox: the playback runtime cannot carry the jukebox: %s\n",
+                 why.c_str());
+    return true;
 }

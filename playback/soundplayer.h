@@ -2,36 +2,26 @@
 
 #include "playback/isoundplayer.h"
 
-#include <QByteArray>
-#include <QString>
+class CPlayerSupervisor;
 
-#include <functional>
-#include <memory>
-
-// Plays the WAVE resources compiled into the executable (":/res/NAME.wav") through GStreamer,
-// into the same audio sink as the songs. Lives on the user-interface thread; a sound plays in
-// the background and its pipeline is released when it ends.
+// Plays the jukebox's interface sounds through its player program, which holds them (the
+// window's process loads no GStreamer, so a sound server that does not answer can never hold
+// the window): each request is one short message, sent without waiting. A sound therefore
+// starts a few milliseconds after the request, the time the message takes to cross the socket.
+// A sound asked for while the player is starting waits for it; one asked for while no player
+// runs is not heard. Lives on the user-interface thread.
 class CSoundPlayer final : public ISoundPlayer
 {
 public:
-    // Reads a sound's bytes given its resource path (":/res/CLICK.wav"); empty when it has none.
-    using SoundLoader = std::function<QByteArray(const QString& resourcePath)>;
-
-    CSoundPlayer();
-    // Takes sounds from loader instead of the executable's resources.
-    explicit CSoundPlayer(SoundLoader loader);
-    ~CSoundPlayer() override;
+    explicit CSoundPlayer(CPlayerSupervisor& player) : m_player(player) {}
     CSoundPlayer(const CSoundPlayer&) = delete;
     CSoundPlayer& operator=(const CSoundPlayer&) = delete;
 
     // Stops the sound playing, then plays the named one. Names match in any letter case. An
-    // unknown or unplayable name plays nothing; an empty name only stops.
+    // unknown name plays nothing; an empty name only stops.
     void PlaySound(const std::string& name) override;
     void StopSound() override;
-    // True while a sound's pipeline is held (from PlaySound until the sound ends or stops).
-    bool IsSoundPlaying() const;
 
 private:
-    struct CImpl;
-    std::unique_ptr<CImpl> m_impl;
+    CPlayerSupervisor& m_player;
 };

@@ -8,6 +8,7 @@
 #include "library/productname.h"
 #include "library/songlist.h"
 #include "playback/engine.h"
+#include "playback/playersupervisor.h"
 #include "playback/runtimegate.h"
 #include "playback/soundplayer.h"
 #include "shell/jukeboxremote.h"
@@ -32,7 +33,9 @@
 #include <filesystem>
 
 CJukeboxApp::CJukeboxApp()
-    : CJukeboxApp([] { return std::unique_ptr<ISoundPlayer>(std::make_unique<CSoundPlayer>()); })
+    : CJukeboxApp([](CPlayerSupervisor& player) {
+          return std::unique_ptr<ISoundPlayer>(std::make_unique<CSoundPlayer>(player));
+      })
 {
 }
 
@@ -90,7 +93,7 @@ bool CJukeboxApp::InitInstance()
     SetDialogBkColor(QColor(0, 80, 143), QColor(255, 255, 255));
     ReadGameLanguage();
 
-    m_sounds = m_fnMakeSoundPlayer();
+    m_sounds = m_fnMakeSoundPlayer(*m_player);
     m_sounds->PlaySound("Tavoro");
     {
         CSplashDlg splash(m_nLanguage);
@@ -106,7 +109,10 @@ bool CJukeboxApp::InitInstance()
 
 bool CJukeboxApp::CheckPlaybackVersion()
 {
-    return IsPlaybackRuntimeMissing();
+    // The player started by main, else one started now, answers for the runtime, then plays.
+    if (!m_player)
+        m_player = std::make_unique<CPlayerSupervisor>(std::move(m_launchedPlayer));
+    return IsPlaybackRuntimeMissing(*m_player);
 }
 
 void CJukeboxApp::ReadGameLanguage()
@@ -121,7 +127,7 @@ bool CJukeboxApp::SetLanguage(int nLanguage)
 
 void CJukeboxApp::RunJukebox()
 {
-    CPlaybackEngine engine;
+    CPlaybackEngine engine(*m_player);
     CJukeboxDlg* jukebox = nullptr;
     CJukeboxDlgWindows windows;
     windows.runPlayListEditor = [&] {
@@ -137,6 +143,10 @@ void CJukeboxApp::RunJukebox()
         picker.exec();
     };
     windows.openWebSite = [] { OpenTavoroWebSite(); };
+    windows.runPlaybackError = [&] {
+        CPlayerErrorDlg errorDlg({}, jukebox);
+        errorDlg.exec();
+    };
 
     CJukeboxDlg dlg(*this, *m_settings, g_songList, engine, *m_sounds, std::move(windows));
     jukebox = &dlg;

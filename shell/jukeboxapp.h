@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/appstate.h"
+#include "playback/playerprocess.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
+class CPlayerSupervisor;
 class CSettingsStore;
 class ISoundPlayer;
 
@@ -14,8 +16,9 @@ class ISoundPlayer;
 class CJukeboxApp final : public CAppState
 {
 public:
-    // Makes the interface-sound player once the playback runtime is known to work.
-    using SoundPlayerFactory = std::function<std::unique_ptr<ISoundPlayer>()>;
+    // Makes the interface-sound player, which plays through the jukebox's player program, once
+    // the playback runtime is known to work.
+    using SoundPlayerFactory = std::function<std::unique_ptr<ISoundPlayer>(CPlayerSupervisor&)>;
 
     // Also prepares the process: writes past a file-size limit fail instead of ending it.
     CJukeboxApp();
@@ -34,6 +37,9 @@ public:
     // A song (path in the file system's bytes) to play once the jukebox window shows, as a drop
     // of that one file on it would ("Open with").
     void SetSongToPlay(std::string path) { m_szSongToPlay = std::move(path); }
+    // The player program main started before the application object, so that it loads beside
+    // it; without one the start-up check starts it.
+    void AdoptPlayer(CPlayerLaunch launched) { m_launchedPlayer = std::move(launched); }
 
 private:
     void RunJukebox();
@@ -43,5 +49,8 @@ private:
     std::unique_ptr<CSettingsStore> m_settings;
     SoundPlayerFactory m_fnMakeSoundPlayer;
     std::string m_szSongToPlay;
+    CPlayerLaunch m_launchedPlayer;
+    // The jukebox's one player program: it examines the runtime, plays the sounds and the songs.
+    std::unique_ptr<CPlayerSupervisor> m_player;
     std::unique_ptr<ISoundPlayer> m_sounds;
 };

@@ -1,3 +1,4 @@
+#include "playback/playerprocess.h"
 #include "shell/commandline.h"
 #include "shell/jukeboxapp.h"
 #include "shell/sendcommand.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +42,12 @@ int main(int argc, char** argv)
     if (!SessionBusIfAny())
         qputenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBusAddress);
     ChooseXwaylandOnWaylandSession();
+    // The player program loads GStreamer while the window system is set up here: the start-up
+    // check then finds it (nearly) ready.
+    CPlayerLaunch player;
+    if (const CCommandLine early = ParseCommandLine(ArgumentBytes(argc, argv));
+        early.action == CCommandLine::kRun && early.song.empty())
+        player = LaunchPlayer(PlayerProgramPath());
     QApplication application(argc, argv);
     // Lets the desktop (a Wayland compositor, a task bar) tie the windows to the menu entry and
     // its icon.
@@ -69,6 +77,7 @@ int main(int argc, char** argv)
     if (!line.song.empty() && HandSongToJukebox(line.song))
         return 0;
     CJukeboxApp theApp;
+    theApp.AdoptPlayer(std::move(player));
     if (!line.song.empty())
         theApp.SetSongToPlay(line.song);
     theApp.m_bScanMusicLibrary = line.bMusicLibrary;

@@ -2,7 +2,8 @@
 // one song's end to the next song's first buffer when a 100 ms timer advances, as the
 // jukebox's does. The songs play in the tests' player program, a fakesink in real time.
 #include "playback/engine.h"
-#include "playback/noticedpipeline.h"
+#include "playback/noticereceiver.h"
+#include "playback/playersupervisor.h"
 #include "tests/playback/eventpump.h"
 #include "tests/playback/playersinkwatch.h"
 #include "tests/playback/testmedia.h"
@@ -63,7 +64,8 @@ void BM_PlaySongFileToFirstBuffer(benchmark::State& state)
 {
     const std::string song = SongPath(2.0);
     CPlayerSinkWatch sinks;
-    CPlaybackEngine engine;
+    CPlayerSupervisor player;
+    CPlaybackEngine engine(player);
     for (auto _ : state) {
         const std::int64_t startNs = SteadyNowNs();
         engine.PlaySongFile(song);
@@ -87,7 +89,8 @@ void BM_SongEndToNextSongsFirstBuffer(benchmark::State& state)
 {
     const std::string song = SongPath(0.3);
     CPlayerSinkWatch sinks;
-    CPlaybackEngine engine;
+    CPlayerSupervisor player;
+    CPlaybackEngine engine(player);
     // Notes the moment the engine has taken a song's end notice, before the timer can act.
     std::int64_t endNs = 0;
     CEndWatch endWatch(engine, endNs);

@@ -2,6 +2,7 @@
 // every picture's name, size and stored format, every sound's header and exact length, and the
 // icon's five images. A file dropped by the linker fails every row here.
 #include "app/resourcelookup.h"
+#include "player/soundbank.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -201,11 +202,18 @@ class SoundInventory : public ::testing::TestWithParam<CSound>
 {
 };
 
+// The sounds are compiled into the player program, which plays them; the window's resources
+// hold none.
 TEST_P(SoundInventory, MonoPcmWaveOfExactListedSize)
 {
     const CSound& sound = GetParam();
-    const QByteArray bytes = ReadResource(QStringLiteral(":/res/") + QLatin1String(sound.szName) +
-                                          QStringLiteral(".wav"));
+    EXPECT_TRUE(ReadResource(QStringLiteral(":/res/") + QLatin1String(sound.szName) +
+                             QStringLiteral(".wav"))
+                    .isEmpty());
+    const CInterfaceSound* held = FindInterfaceSound(sound.szName);
+    ASSERT_NE(held, nullptr);
+    const QByteArray bytes(reinterpret_cast<const char*>(held->pData),
+                           static_cast<int>(held->nSize));
     ASSERT_EQ(bytes.size(), sound.nBytes);
     EXPECT_EQ(bytes.mid(0, 4), QByteArray("RIFF"));
     EXPECT_EQ(U32(bytes, 4), quint32(sound.nBytes - 8));
@@ -231,6 +239,15 @@ TEST_P(SoundInventory, MonoPcmWaveOfExactListedSize)
 std::string SoundName(const ::testing::TestParamInfo<CSound>& info)
 {
     return info.param.szName;
+}
+
+TEST(ResourceInventory, ThePlayerHoldsTheListedSoundsAndNoOthers)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < kInterfaceSoundCount; ++i)
+        names.push_back(kInterfaceSounds[i].szName);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"CHANGESTATION", "CLICK", "TAVORO", "TURNOFF", "TURNON"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, SoundInventory,

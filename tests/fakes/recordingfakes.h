@@ -28,12 +28,20 @@ public:
     }
     void StopPlayback() override { ++m_nStops; }
     bool IsSongPlaying() const override { return m_bPlaying; }
+    void SetListener(IPlaybackListener* listener) override { m_pListener = listener; }
     // What the end-of-song notice does to the flag.
     void EndSong() { m_bPlaying = false; }
+    // What a player program that cannot run makes the engine say.
+    void Break()
+    {
+        if (m_pListener)
+            m_pListener->OnPlaybackBroken();
+    }
 
     std::vector<std::string> m_started;
     int m_nStops = 0;
     bool m_bPlaying = false;
+    IPlaybackListener* m_pListener = nullptr;
 };
 
 class CRecordingView final : public IJukeboxView
@@ -57,6 +65,7 @@ public:
     {
         m_log.push_back("pause:" + std::to_string(milliseconds));
     }
+    void ShowPlaybackError() override { m_log.push_back("playback-error"); }
 
     std::string m_title = "The Tavoro Jukebox";
     std::string m_caption = "TurnOn";

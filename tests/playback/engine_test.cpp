@@ -1,5 +1,6 @@
 #include "playback/engine.h"
-#include "playback/noticedpipeline.h"
+#include "playback/noticereceiver.h"
+#include "playback/playersupervisor.h"
 #include "tests/common/workingfolder.h"
 #include "tests/playback/enginelog.h"
 #include "tests/playback/eventpump.h"
@@ -83,12 +84,16 @@ protected:
     {
         ASSERT_FALSE(Songs().shortSong.isEmpty()) << "could not encode the test songs";
         m_sinks = std::make_unique<CPlayerSinkWatch>();
-        m_engine = std::make_unique<CPlaybackEngine>();
+        m_player = std::make_unique<CPlayerSupervisor>();
+        m_engine = std::make_unique<CPlaybackEngine>(*m_player);
+        // As in the jukebox, whose start-up check has heard from the player.
+        ASSERT_TRUE(PumpUntil([this] { return m_player->IsReady(); }));
     }
 
     void TearDown() override
     {
         m_engine.reset();
+        m_player.reset();
         m_sinks.reset();
     }
 
@@ -116,13 +121,14 @@ protected:
         const std::vector<pid_t> before = TestPlayerProcesses();
         ASSERT_EQ(before.size(), 1u);
         ::kill(before.front(), SIGKILL);
-        ASSERT_TRUE(PumpUntil([&before] {
+        ASSERT_TRUE(PumpUntil([this, &before] {
             const std::vector<pid_t> now = TestPlayerProcesses();
-            return now.size() == 1 && now.front() != before.front();
+            return now.size() == 1 && now.front() != before.front() && m_player->IsReady();
         }));
     }
 
     std::unique_ptr<CPlayerSinkWatch> m_sinks;
+    std::unique_ptr<CPlayerSupervisor> m_player;
     std::unique_ptr<CPlaybackEngine> m_engine;
 };
 
@@ -338,7 +344,8 @@ TEST_F(EngineTest, TwoQuickStartsLeaveExactlyOnePipeline)
 
 TEST_F(EngineTest, EachEngineHearsOnlyItsOwnPipelines)
 {
-    CPlaybackEngine other;
+    CPlayerSupervisor otherPlayer;
+    CPlaybackEngine other(otherPlayer);
     m_engine->PlaySongFile(Local(Songs().longSong));
     other.PlaySongFile(Local(Songs().shortSong));
     ASSERT_TRUE(PumpUntil([&other] { return !other.IsSongPlaying(); }));
@@ -381,8 +388,9 @@ TEST_F(EngineTest, AnEngineDestroyedWhilePlayingStopsItsSongAndIsNeverPostedTo)
     ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(0)->nBuffers > 0; }));
     m_engine.reset();
     m_notices.Forget();
-    // The player ended with the engine (a sink its threads still held goes with the process).
-    EXPECT_TRUE(TestPlayerProcesses().empty());
+    // The song was released in the player, which goes on for the sounds.
+    EXPECT_TRUE(PumpUntil([this] { return !m_sinks->Sink(0)->bAlive; }));
+    EXPECT_EQ(TestPlayerProcesses().size(), 1u);
     const std::int64_t bytesAtClose = m_sinks->Sink(0)->nBytes;
     PumpFor(300);
     EXPECT_EQ(m_sinks->Sink(0)->nBytes, bytesAtClose);
@@ -395,7 +403,7 @@ TEST_F(EngineTest, TwoThirtyMillisecondPausesComeBetweenTheTeardownAndTheNextBui
     std::vector<int> pauses;
     std::vector<int> sinksMade;
     std::vector<int> firstSongBuffers;
-    CPlaybackEngine engine([&](int milliseconds) {
+    CPlaybackEngine engine(*m_player, [&](int milliseconds) {
         pauses.push_back(milliseconds);
         sinksMade.push_back(m_sinks->SinkCount());
         firstSongBuffers.push_back(m_sinks->Sink(0) ? m_sinks->Sink(0)->nBuffers.load() : -1);
@@ -582,6 +590,7 @@ TEST_F(EngineTest, AHungPlayerHoldsUpStopAndCloseOnlyBriefly)
         clock.start();
         if (bClose) {
             m_engine.reset();
+            m_player.reset();
             EXPECT_LT(clock.elapsed(), 3000);
             EXPECT_TRUE(PumpUntil([] { return TestPlayerProcesses().empty(); }));
             break;
@@ -740,36 +749,11 @@ TEST_F(EngineTest, WithoutItsPlayerProgramEverySongCountsAsAbortedAtOnce)
 {
     const QByteArray saved = qgetenv("TAVORO_PLAYER");
     qputenv("TAVORO_PLAYER", "/nonexistent-tavoro-folder/tavoro-player");
-    CPlaybackEngine engine;
+    CPlayerSupervisor player;
+    CPlaybackEngine engine(player);
     engine.PlaySongFile(Local(Songs().shortSong));
     EXPECT_FALSE(engine.IsSongPlaying());
     qputenv("TAVORO_PLAYER", saved);
-}
-
-TEST(NoticedPipelineTest, AReceiverDestroyedWhileItsPipelinePlaysIsNeverPostedTo)
-{
-    ASSERT_TRUE(gst_init_check(nullptr, nullptr, nullptr));
-    CNoticeWatch notices;
-    auto receiver = std::make_unique<QObject>();
-    CNoticedPipeline pipeline(
-        AdoptElement(gst_parse_launch(
-            "audiotestsrc num-buffers=20 samplesperbuffer=2205 ! fakesink sync=true", nullptr)),
-        receiver.get(), 7);
-    ASSERT_TRUE(pipeline.Run());
-    ASSERT_TRUE(PumpUntil([&notices] { return !notices.Serials().empty(); }));
-    receiver.reset();
-    notices.Forget();
-
-    // The pipeline goes on to its end and keeps posting to its bus; none reaches anyone.
-    bool bEnded = false;
-    ASSERT_TRUE(PumpUntil([&] {
-        pipeline.Drain([&bEnded](GstMessage* message) {
-            bEnded = bEnded || GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
-        });
-        return bEnded;
-    }));
-    PumpFor(200);
-    EXPECT_TRUE(notices.Serials().empty());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/noticedpipeline.h"
+#include "playback/noticereceiver.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "playback/picturecache.h"
+#include "player/picturecache.h"
 
 #include <QDir>
 #include <QFile>

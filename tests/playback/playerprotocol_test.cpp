@@ -28,8 +28,12 @@ TEST(PlayerProtocolTest, MessagesSurviveAnyTextAndAnySplit)
         {EPlayerMessage::kAborted, 2, std::string("with\0NUL", 8)},
         {EPlayerMessage::kReady, 0, ""},
         {EPlayerMessage::kQueryPosition, 8, ""},
-        {EPlayerMessage::kPosition, 8, EncodePosition(1234567890123, -1)},
+        {EPlayerMessage::kPosition, 8, EncodePosition({1234567890123, -1, true})},
         {EPlayerMessage::kVolume, 0, EncodeVolume(0.25)},
+        {EPlayerMessage::kExamine, 0, ""},
+        {EPlayerMessage::kRuntime, 0, EncodeRuntimeReport({"1.22.0", {"an MP3 decoder"}})},
+        {EPlayerMessage::kSound, 0, "TurnOn"},
+        {EPlayerMessage::kWorn, 0, ""},
     };
     std::string stream;
     for (const CPlayerMessage& message : sent)
@@ -55,25 +59,51 @@ TEST(PlayerProtocolTest, MessagesSurviveAnyTextAndAnySplit)
     }
 }
 
-TEST(PlayerProtocolTest, APositionTextHoldsBothTimesOrIsRefused)
+TEST(PlayerProtocolTest, APositionTextHoldsBothTimesAndTheHoldOrIsRefused)
 {
-    const struct
-    {
-        std::int64_t nPosition;
-        std::int64_t nDuration;
-    } cases[] = {{0, 0}, {-1, -1}, {1500000000, 240000000000}, {INT64_MAX, INT64_MIN}};
-    for (const auto& c : cases) {
-        std::int64_t position = 0;
-        std::int64_t duration = 0;
-        ASSERT_TRUE(DecodePosition(EncodePosition(c.nPosition, c.nDuration), position, duration));
-        EXPECT_EQ(position, c.nPosition);
-        EXPECT_EQ(duration, c.nDuration);
+    const CPositionReport cases[] = {{0, 0, false},
+                                     {-1, -1, true},
+                                     {1500000000, 240000000000, false},
+                                     {INT64_MAX, INT64_MIN, true}};
+    for (const CPositionReport& c : cases) {
+        CPositionReport report;
+        ASSERT_TRUE(DecodePosition(EncodePosition(c), report));
+        EXPECT_EQ(report.nPositionNs, c.nPositionNs);
+        EXPECT_EQ(report.nDurationNs, c.nDurationNs);
+        EXPECT_EQ(report.bHeld, c.bHeld);
     }
-    std::int64_t position = 0;
-    std::int64_t duration = 0;
-    EXPECT_FALSE(DecodePosition("", position, duration));
-    EXPECT_FALSE(DecodePosition(EncodePosition(1, 2) + "x", position, duration));
-    EXPECT_FALSE(DecodePosition(EncodePosition(1, 2).substr(1), position, duration));
+    const std::string good = EncodePosition({1, 2, false});
+    std::string oddHold = good;
+    oddHold.back() = '\2';
+    CPositionReport report;
+    for (const std::string& text : {std::string(), good + "x", good.substr(1), oddHold}) {
+        SCOPED_TRACE(text.size());
+        EXPECT_FALSE(DecodePosition(text, report));
+    }
+}
+
+TEST(PlayerProtocolTest, ARuntimeReportCarriesTheVersionAndWhatIsMissing)
+{
+    const CRuntimeReport cases[] = {
+        {"1.22.0", {}},
+        {"1.18.6", {"the element playbin", "an MP3 decoder"}},
+        {"", {"GStreamer does not initialise"}},
+    };
+    for (const CRuntimeReport& c : cases) {
+        SCOPED_TRACE(c.version);
+        CRuntimeReport report;
+        ASSERT_TRUE(DecodeRuntimeReport(EncodeRuntimeReport(c), report));
+        EXPECT_EQ(report.version, c.version);
+        EXPECT_EQ(report.missing, c.missing);
+    }
+    // A line break inside a part cannot make two parts of it.
+    CRuntimeReport report;
+    ASSERT_TRUE(DecodeRuntimeReport(EncodeRuntimeReport({"1.22.0", {"two\nlines"}}), report));
+    EXPECT_EQ(report.missing, std::vector<std::string>{"two lines"});
+    for (const char* text : {"", "1.22.0", "1.22.0\n\n", "1.22.0\nplaybin"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(DecodeRuntimeReport(text, report));
+    }
 }
 
 TEST(PlayerProtocolTest, AStreamThatHoldsNoMessageIsBroken)

@@ -1,8 +1,8 @@
 // The bounds the engine holds its player to, with real players: the tests' player (watched
 // sinks, as the real one otherwise) and a rogue one that breaks the protocol's rules.
 #include "playback/engine.h"
-#include "playback/playerconfinement.h"
 #include "playback/playersupervisor.h"
+#include "player/playerconfinement.h"
 #include "tests/playback/enginelog.h"
 #include "tests/playback/eventpump.h"
 #include "tests/playback/playersinkwatch.h"
@@ -19,8 +19,8 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 // The sanitized build's player takes no address-space limit (its shadow memory is terabytes).
@@ -112,11 +112,14 @@ protected:
         m_sinks = std::make_unique<CPlayerSinkWatch>();
     }
 
-    // An engine without the pauses between songs, which these tests do not look at.
-    static std::unique_ptr<CPlaybackEngine> MakeEngine()
+    // A player and an engine on it, without the pauses between songs, which these tests do not
+    // look at.
+    struct CRig
     {
-        return std::make_unique<CPlaybackEngine>([](int) {});
-    }
+        CPlayerSupervisor player;
+        CPlaybackEngine engine{player, [](int) {}};
+    };
+    static std::unique_ptr<CRig> MakeRig() { return std::make_unique<CRig>(); }
 
     pid_t WaitForPlayingPlayer()
     {
@@ -138,85 +141,148 @@ constexpr int kStuckSongEndsWithinMs =
 // abort, and a new player plays the next song.
 TEST_F(PlayerBoundsTest, APlayerStoppedMidSongIsKilledAndTheNextSongPlays)
 {
-    auto engine = MakeEngine();
-    engine->PlaySongFile(Local(LongSong()));
+    auto rig = MakeRig();
+    CPlaybackEngine& engine = rig->engine;
+    engine.PlaySongFile(Local(LongSong()));
     const pid_t stopped = WaitForPlayingPlayer();
     ASSERT_GT(stopped, 0);
     ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
     QElapsedTimer clock;
     clock.start();
 
-    ASSERT_TRUE(PumpUntil([&] { return !engine->IsSongPlaying(); }, kStuckSongEndsWithinMs));
+    ASSERT_TRUE(PumpUntil([&] { return !engine.IsSongPlaying(); }, kStuckSongEndsWithinMs));
     EXPECT_EQ(m_log.LastEnd(), CEngineLog::kAbort);
     EXPECT_LT(clock.elapsed(), kStuckSongEndsWithinMs);
     EXPECT_TRUE(PumpUntil([stopped] { return !IsAlive(stopped); }));
 
     m_log.Forget();
-    engine->PlaySongFile(Local(LongSong()));
+    engine.PlaySongFile(Local(LongSong()));
     EXPECT_NE(WaitForPlayingPlayer(), stopped);
-    engine->StopPlayback();
+    engine.StopPlayback();
 }
 
-// A song whose stream stops moving while the player still answers (a read that hangs on a dead
-// mount, stood in for by an output that holds the first buffer longer than any bound).
-TEST_F(PlayerBoundsTest, ASongThatStopsMovingEndsAsAnAbort)
+// A song whose output takes no sound (a corked or suspended stream, a stopped sound server) stands
+// still as long as the output holds it: it is held, not stuck, and no bound ends it. Once the
+// output takes sound again, the song plays on to its end in the same player.
+TEST_F(PlayerBoundsTest, ASongHeldAtItsOutputWaitsPastEveryBoundAndPlaysOn)
 {
-    m_sinks.reset();
-    const CEnvironment sink("TAVORO_AUDIO_SINK", "identity sleep-time=60000000 ! fakesink");
-    UseTestPlayer();
-    auto engine = MakeEngine();
-    engine->PlaySongFile(Local(LongSong()));
-    ASSERT_TRUE(engine->IsSongPlaying());
+    QTemporaryDir dir;
+    const QByteArray hold = QFile::encodeName(dir.filePath("hold"));
+    ASSERT_TRUE(QFile(dir.filePath("hold")).open(QIODevice::WriteOnly));
+    const CEnvironment held("TAVORO_SINK_HOLD", hold);
+    auto rig = MakeRig();
+    CPlaybackEngine& engine = rig->engine;
+    engine.PlaySongFile(Local(LongSong()));
+    const pid_t player = WaitForPlayingPlayer();
+    ASSERT_GT(player, 0);
 
-    ASSERT_TRUE(PumpUntil([&] { return !engine->IsSongPlaying(); }, kStuckSongEndsWithinMs));
+    PumpFor(static_cast<int>(CPlayerSupervisor::kStallBound.count()) + 3000);
+    EXPECT_TRUE(engine.IsSongPlaying());
+    EXPECT_EQ(m_log.LastEnd(), CEngineLog::kNoEnd);
+    EXPECT_EQ(m_sinks->Last()->nBuffers, 1) << "held at its first buffer";
+
+    ASSERT_TRUE(QFile::remove(dir.filePath("hold")));
+    ASSERT_TRUE(PumpUntil([&] { return !engine.IsSongPlaying(); }, 60000));
+    EXPECT_EQ(m_log.LastEnd(), CEngineLog::kComplete);
+    EXPECT_TRUE(m_sinks->Last()->bEos.load());
+    EXPECT_EQ(m_sinks->Last()->nPid, player);
+}
+
+// A player that dies before it is ready, again and again (removed by an upgrade, unable to start
+// GStreamer), is not started for ever: after a few tries in a row the engine says that playback
+// is broken, once, and starts no more players.
+TEST_F(PlayerBoundsTest, APlayerThatDiesBeforeItIsReadyIsGivenUpAfterAFewTries)
+{
+    struct CBrokenCount final : IPlaybackListener
+    {
+        int nTold = 0;
+        void OnPlaybackBroken() override { ++nTold; }
+    };
+    for (const char* program : {"/bin/false", "/nonexistent-tavoro-folder/tavoro-player"}) {
+        SCOPED_TRACE(program);
+        const CEnvironment player("TAVORO_PLAYER", program);
+        auto rig = MakeRig();
+        CPlaybackEngine& engine = rig->engine;
+        CBrokenCount broken;
+        engine.SetListener(&broken);
+        for (int i = 0; i < 2 * CPlayerSupervisor::kDeathsBeforeBroken && broken.nTold == 0; ++i) {
+            engine.PlaySongFile(Local(LongSong()));
+            ASSERT_TRUE(
+                PumpUntil([&] { return !engine.IsSongPlaying() && !rig->player.IsRunning(); }));
+        }
+        EXPECT_EQ(broken.nTold, 1);
+        EXPECT_TRUE(rig->player.IsBroken());
+        engine.PlaySongFile(Local(LongSong()));
+        EXPECT_FALSE(rig->player.IsRunning()) << "no player is started any more";
+        EXPECT_FALSE(engine.IsSongPlaying());
+        EXPECT_EQ(broken.nTold, 1);
+        engine.SetListener(nullptr);
+    }
+}
+
+// A player that swells far past what any song takes (a decoder or tag reader that grows without
+// end) is killed at the supervisor's next look, and its song ends as an abort.
+TEST_F(PlayerBoundsTest, ASwellingPlayerIsKilledAndItsSongAborted)
+{
+    const CEnvironment player("TAVORO_PLAYER", TAVORO_ROGUE_PLAYER);
+    const CEnvironment mode("TAVORO_ROGUE", "swell");
+    auto rig = MakeRig();
+    CPlaybackEngine& engine = rig->engine;
+    ASSERT_TRUE(PumpUntil([&] { return rig->player.IsReady(); }));
+    const pid_t swollen = rig->player.Pid();
+    engine.PlaySongFile(Local(LongSong()));
+    ASSERT_TRUE(PumpUntil([&] { return !engine.IsSongPlaying(); }, 15000));
     EXPECT_EQ(m_log.LastEnd(), CEngineLog::kAbort);
+    EXPECT_TRUE(PumpUntil([swollen] { return !IsAlive(swollen); }));
 }
 
 // A song longer than every bound plays to its end, and the engine knows where it stands.
 TEST_F(PlayerBoundsTest, ALongSongPlaysToItsEndAndReportsWhereItStands)
 {
-    auto engine = MakeEngine();
-    EXPECT_EQ(engine->LastPosition().nPositionUs, -1);
-    engine->PlaySongFile(Local(LongSong()));
+    auto rig = MakeRig();
+    CPlaybackEngine& engine = rig->engine;
+    EXPECT_EQ(engine.LastPosition().nPositionUs, -1);
+    engine.PlaySongFile(Local(LongSong()));
     const std::int64_t expectedLengthUs =
         duration_cast<std::chrono::microseconds>(CPlayerSupervisor::kStallBound).count() + 2500000;
 
     std::int64_t firstKnown = -1;
     ASSERT_TRUE(PumpUntil([&] {
-        firstKnown = engine->LastPosition().nPositionUs;
+        firstKnown = engine.LastPosition().nPositionUs;
         return firstKnown >= 0;
     }));
-    ASSERT_TRUE(PumpUntil([&] { return engine->LastPosition().nPositionUs > firstKnown + 500000; }));
-    EXPECT_NEAR(static_cast<double>(engine->LastPosition().nLengthUs),
+    ASSERT_TRUE(PumpUntil([&] { return engine.LastPosition().nPositionUs > firstKnown + 500000; }));
+    EXPECT_NEAR(static_cast<double>(engine.LastPosition().nLengthUs),
                 static_cast<double>(expectedLengthUs), expectedLengthUs / 10.0);
 
-    ASSERT_TRUE(PumpUntil([&] { return !engine->IsSongPlaying(); }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return !engine.IsSongPlaying(); }, 60000));
     EXPECT_EQ(m_log.LastEnd(), CEngineLog::kComplete);
     EXPECT_TRUE(m_sinks->Last()->bEos.load());
     EXPECT_EQ(m_sinks->SinkCount(), 1) << "one player played it all";
 }
 
-// With a player that never says it has started, the user-interface thread still waits no
-// longer than its bounds: half a second for a start, a second for a stop or the close.
+// With a player that never says it has started, the user-interface thread does not wait for it:
+// the song waits in its socket, and a stop goes after it. Only the close gives it a second.
 TEST_F(PlayerBoundsTest, APlayerThatNeverStartsHoldsUpNoCallPastItsBound)
 {
     const CEnvironment player("TAVORO_PLAYER", TAVORO_ROGUE_PLAYER);
     const CEnvironment mode("TAVORO_ROGUE", "never-ready");
     QElapsedTimer clock;
     clock.start();
-    auto engine = MakeEngine();
+    auto rig = MakeRig();
+    CPlaybackEngine& engine = rig->engine;
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         clock.restart();
-        engine->PlaySongFile(Local(LongSong()));
-        EXPECT_LT(clock.elapsed(), 800);
+        engine.PlaySongFile(Local(LongSong()));
+        EXPECT_LT(clock.elapsed(), 300);
         clock.restart();
-        engine->StopPlayback();
-        EXPECT_LT(clock.elapsed(), 1000);
+        engine.StopPlayback();
+        EXPECT_LT(clock.elapsed(), 300);
     }
-    engine->PlaySongFile(Local(LongSong()));
+    engine.PlaySongFile(Local(LongSong()));
     clock.restart();
-    engine.reset();
+    rig.reset();
     EXPECT_LT(clock.elapsed(), 1300);
 }
 
@@ -226,9 +292,10 @@ TEST_F(PlayerBoundsTest, AFloodingPlayerIsKilledAndItsSongAborted)
 {
     const CEnvironment player("TAVORO_PLAYER", TAVORO_ROGUE_PLAYER);
     const CEnvironment mode("TAVORO_ROGUE", "flood");
-    auto engine = MakeEngine();
-    engine->PlaySongFile(Local(LongSong()));
-    ASSERT_TRUE(PumpUntil([&] { return !engine->IsSongPlaying(); }, 5000));
+    auto rig = MakeRig();
+    CPlaybackEngine& engine = rig->engine;
+    engine.PlaySongFile(Local(LongSong()));
+    ASSERT_TRUE(PumpUntil([&] { return !engine.IsSongPlaying(); }, 5000));
     EXPECT_EQ(m_log.LastEnd(), CEngineLog::kAbort);
 }
 
@@ -239,8 +306,9 @@ TEST_F(PlayerBoundsTest, ThePlayerKeepsNoInheritedDescriptorAndRunsUnderItsLimit
     // Opened without close-on-exec, as by a program that started the jukebox carelessly.
     const int inherited = ::open(marker.c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(inherited, 0);
-    auto engine = MakeEngine();
-    engine->PlaySongFile(Local(LongSong()));
+    auto rig = MakeRig();
+    CPlaybackEngine& engine = rig->engine;
+    engine.PlaySongFile(Local(LongSong()));
     const pid_t player = WaitForPlayingPlayer();
     ASSERT_TRUE(HoldsFile(getpid(), marker));
     ::close(inherited);
@@ -252,7 +320,7 @@ TEST_F(PlayerBoundsTest, ThePlayerKeepsNoInheritedDescriptorAndRunsUnderItsLimit
 #ifndef TAVORO_TEST_SANITIZED
     EXPECT_EQ(SoftLimit(player, "Max address space"), std::to_string(kPlayerAddressSpaceBytes));
 #endif
-    engine->StopPlayback();
+    engine.StopPlayback();
 }
 
 // Between songs, a player that has taken its share of songs is replaced, out of sight: the
@@ -261,12 +329,13 @@ TEST_F(PlayerBoundsTest, APlayerIsReplacedBetweenSongsAfterItsShareOfSongs)
 {
     QTemporaryDir dir;
     const std::string missing = Local(dir.filePath("missing.mp3"));
-    auto engine = MakeEngine();
+    auto rig = MakeRig();
+    CPlaybackEngine& engine = rig->engine;
     ASSERT_TRUE(PumpUntil([] { return TestPlayerProcesses().size() == 1; }));
     const pid_t first = TestPlayerProcesses().front();
     for (int i = 0; i < CPlayerSupervisor::kSongsPerPlayer; ++i) {
-        engine->PlaySongFile(missing);
-        ASSERT_TRUE(PumpUntil([&] { return !engine->IsSongPlaying(); })) << i;
+        engine.PlaySongFile(missing);
+        ASSERT_TRUE(PumpUntil([&] { return !engine.IsSongPlaying(); })) << i;
         if (i + 1 < CPlayerSupervisor::kSongsPerPlayer) {
             ASSERT_EQ(TestPlayerProcesses(), std::vector<pid_t>{first}) << i;
         }
@@ -276,10 +345,10 @@ TEST_F(PlayerBoundsTest, APlayerIsReplacedBetweenSongsAfterItsShareOfSongs)
         return now.size() == 1 && now.front() != first;
     }));
     m_log.Forget();
-    engine->PlaySongFile(Local(LongSong()));
+    engine.PlaySongFile(Local(LongSong()));
     EXPECT_GT(WaitForPlayingPlayer(), 0);
     EXPECT_NE(m_sinks->Last()->nPid.load(), first);
-    engine->StopPlayback();
+    engine.StopPlayback();
 }
 
 } // namespace

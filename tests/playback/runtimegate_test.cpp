@@ -1,8 +1,9 @@
 #include "playback/runtimegate.h"
 #include "playback/versiontext.h"
 
-#include "playback/audiosink.h"
-#include "playback/gsthandle.h"
+#include "playback/playersupervisor.h"
+#include "player/audiosink.h"
+#include "player/gsthandle.h"
 #include "tests/playback/playersinkwatch.h"
 
 #include <QByteArray>
@@ -97,10 +98,17 @@ TEST(RuntimeGateTest, TheOldestGStreamerLetThroughIsTheOneTheProgramRunsOn)
     }
 }
 
+// The gate asks a player of its own, as the jukebox's start does.
+bool IsRuntimeMissing()
+{
+    CPlayerSupervisor player;
+    return IsPlaybackRuntimeMissing(player);
+}
+
 TEST(RuntimeGateTest, ThisMachinesRuntimeCarriesTheJukebox)
 {
     UseTestPlayer();
-    EXPECT_FALSE(IsPlaybackRuntimeMissing());
+    EXPECT_FALSE(IsRuntimeMissing());
 }
 
 // Without a player that runs, every song would abort at once: the gate refuses the start.
@@ -135,8 +143,9 @@ TEST(RuntimeGateTest, APlayerProgramThatDoesNotRunCountsAsMissing)
         qputenv("TAVORO_PLAYER", c.program);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(IsPlaybackRuntimeMissing(), c.bMissing);
-        EXPECT_LT(clock.elapsed(), 8000);
+        EXPECT_EQ(IsRuntimeMissing(), c.bMissing);
+        // No longer than the gate's bound, and the end of a player that never answers.
+        EXPECT_LT(clock.elapsed(), kRuntimeExaminationBound.count() + 3000);
     }
     qputenv("TAVORO_PLAYER", player);
 }
@@ -146,7 +155,7 @@ TEST(RuntimeGateTest, AnOutputThatCannotBeMadeCountsAsMissing)
     UseTestPlayer();
     const QByteArray saved = qgetenv("TAVORO_AUDIO_SINK");
     qputenv("TAVORO_AUDIO_SINK", "tavoronosuchsink");
-    EXPECT_TRUE(IsPlaybackRuntimeMissing());
+    EXPECT_TRUE(IsRuntimeMissing());
     qputenv("TAVORO_AUDIO_SINK", saved);
 }
 
@@ -167,10 +176,35 @@ TEST(RuntimeGateTest, ARefusedOutputIsNamedOnStandardErrorOnce)
 }
 
 // The file that holds a plug-in of this machine's GStreamer, empty when it is not installed.
-QString PluginFile(const char* name)
+QString PluginFile(const std::string& name)
 {
-    const TGstObjectPtr<GstPlugin> plugin(gst_registry_find_plugin(gst_registry_get(), name));
+    const TGstObjectPtr<GstPlugin> plugin(
+        gst_registry_find_plugin(gst_registry_get(), name.c_str()));
     return plugin ? QString::fromLocal8Bit(gst_plugin_get_filename(plugin.get())) : QString();
+}
+
+// The plug-ins of this machine that hold the element named.
+std::vector<std::string> PluginsOfElement(const char* element)
+{
+    const CGstElementFactoryPtr factory(gst_element_factory_find(element));
+    if (!factory)
+        return {};
+    return {gst_plugin_feature_get_plugin_name(GST_PLUGIN_FEATURE(factory.get()))};
+}
+
+// The plug-ins of this machine that hold an MP3 element of the kind: a desktop may have several
+// (mpg123, libav...), and playbin takes any.
+std::vector<std::string> PluginsOfMp3(GstElementFactoryListType type)
+{
+    const CGstFeatureListPtr candidates(gst_element_factory_list_get_elements(
+        type | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO, GST_RANK_MARGINAL));
+    const CGstCapsPtr mp3(gst_caps_from_string("audio/mpeg, mpegversion=(int)1, layer=(int)3"));
+    const CGstFeatureListPtr fitting(
+        gst_element_factory_list_filter(candidates.get(), mp3.get(), GST_PAD_SINK, FALSE));
+    std::vector<std::string> names;
+    for (GList* item = fitting.get(); item; item = item->next)
+        names.push_back(gst_plugin_feature_get_plugin_name(GST_PLUGIN_FEATURE(item->data)));
+    return names;
 }
 
 TEST(RuntimeGateTest, AMissingPlugInCountsAsAMissingRuntime)
@@ -184,17 +218,21 @@ TEST(RuntimeGateTest, AMissingPlugInCountsAsAMissingRuntime)
     const struct
     {
         const char* szCase;
-        std::vector<const char*> removed; // plug-in names
+        std::vector<std::string> removed; // plug-in names
         bool bMissing;
     } cases[] = {
-        {"every plug-in", {}, false},         {"no playbin", {"playback"}, true},
-        {"no MP3 decoder", {"mpg123"}, true}, {"no MP3 parser", {"audioparsers"}, true},
-        {"no wavparse", {"wavparse"}, true},  {"no appsrc", {"app"}, true},
+        {"every plug-in", {}, false},
+        {"no playbin", PluginsOfElement("playbin"), true},
+        {"no MP3 decoder", PluginsOfMp3(GST_ELEMENT_FACTORY_TYPE_DECODER), true},
+        {"no MP3 parser", PluginsOfMp3(GST_ELEMENT_FACTORY_TYPE_PARSER), true},
+        {"no wavparse", PluginsOfElement("wavparse"), true},
+        {"no appsrc", PluginsOfElement("appsrc"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szCase);
+        ASSERT_EQ(c.removed.empty(), !c.bMissing) << "this machine has what is removed";
         QStringList removedFiles;
-        for (const char* name : c.removed) {
+        for (const std::string& name : c.removed) {
             removedFiles << QFileInfo(PluginFile(name)).fileName();
             ASSERT_FALSE(removedFiles.back().isEmpty()) << name;
         }

@@ -3,8 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 // What one sink of the watch received; written by streaming threads.
 struct CSinkRecord
@@ -22,24 +20,10 @@ struct CSinkRecord
     std::atomic<int> nPid{0};
 };
 
-// While it exists, every song and sound plays into a fakesink (sync=true, so in real time)
-// that reports what reaches it and when it is finalised. Lives on the user-interface thread.
-class CSinkWatch final
+// steady_clock now, in nanoseconds, as the watches write their times.
+inline std::int64_t SteadyNowNs()
 {
-public:
-    CSinkWatch();
-    ~CSinkWatch();
-    CSinkWatch(const CSinkWatch&) = delete;
-    CSinkWatch& operator=(const CSinkWatch&) = delete;
-
-    int SinkCount() const { return static_cast<int>(m_records.size()); }
-    int LiveSinkCount() const;
-    // The i-th sink made; null past the end.
-    std::shared_ptr<CSinkRecord> Sink(int i) const;
-    std::shared_ptr<CSinkRecord> Last() const;
-
-private:
-    std::vector<std::shared_ptr<CSinkRecord>> m_records;
-};
-
-std::int64_t SteadyNowNs();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}

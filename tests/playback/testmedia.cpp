@@ -1,7 +1,7 @@
 #include "tests/playback/testmedia.h"
 
-#include "playback/audiosink.h"
-#include "playback/gsthandle.h"
+#include "player/audiosink.h"
+#include "player/gsthandle.h"
 
 #include <QBuffer>
 #include <QColor>

@@ -1,14 +1,16 @@
-// The player program as the tests start it: the real player, whose every song sink, while the
+// The player program as the tests start it: the real player, whose every sink, while the
 // environment names a watch file in TAVORO_SINK_WATCH, is a fakesink (sync=true, so it plays in
 // real time) that appends to that file what reaches it, one line per event:
 //   made PID N / buffer PID N BYTES STEADY_NS PEAK / eos PID N / gone PID N
 // where N numbers the sinks of this process from 0 and PEAK is the buffer's loudest sample in
-// millionths of full scale (-1 for a sample format it does not read). Without the variable it is
-// the plain player.
-#include "playback/audiosink.h"
-#include "playback/playerconfinement.h"
+// millionths of full scale (-1 for a sample format it does not read). While the file that
+// TAVORO_SINK_HOLD names exists, a sink holds each buffer it has been given (after writing its
+// line), as an output that takes no sound does: a corked or suspended stream, a stopped sound
+// server. Without the variables it is the plain player.
 #include "playback/playerprotocol.h"
-#include "playback/playersession.h"
+#include "player/audiosink.h"
+#include "player/playerconfinement.h"
+#include "player/playersession.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,6 +30,7 @@ namespace {
 
 int g_nWatchFd = -1;
 std::atomic<int> g_nSinks{0};
+const char* g_szHold = nullptr;
 
 void Log(const std::string& line)
 {
@@ -89,6 +92,9 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer data)
         GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
         Log(Prefix("buffer", sink) + " " + std::to_string(gst_buffer_get_size(buffer)) + " " +
             std::to_string(SteadyNs()) + " " + std::to_string(PeakMillionths(pad, buffer)));
+        // Inside the sink's streaming, where an output that takes no sound holds a buffer.
+        while (g_szHold && access(g_szHold, F_OK) == 0)
+            usleep(10000);
     } else if ((info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) &&
                GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS) {
         Log(Prefix("eos", sink));
@@ -125,6 +131,7 @@ int main(int argc, char** argv)
     // Prepared as the real player prepares itself: it dies with the test that started it.
     if (const auto status = PreparePlayerProgram(argc, argv))
         return *status;
+    g_szHold = std::getenv("TAVORO_SINK_HOLD");
     const char* watch = std::getenv("TAVORO_SINK_WATCH");
     if (watch && *watch) {
         g_nWatchFd = open(watch, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);

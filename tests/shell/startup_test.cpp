@@ -83,7 +83,7 @@ protected:
 TEST_F(StartupTest, StartSoundRunsUnderTheSplashAndStopsWhenItCloses)
 {
     CRecordingSounds* sounds = nullptr;
-    CJukeboxApp app([&sounds] {
+    CJukeboxApp app([&sounds](CPlayerSupervisor&) {
         auto player = std::make_unique<CRecordingSounds>();
         sounds = player.get();
         return std::unique_ptr<ISoundPlayer>(std::move(player));
@@ -146,7 +146,7 @@ TEST(StartupProcess, AFileSizeLimitFailsTheSaveInsteadOfEndingTheJukebox)
     const std::string target = QFile::encodeName(folder.filePath("list.tvl")).toStdString();
     const pid_t child = fork();
     if (child == 0) {
-        CJukeboxApp app([] { return std::unique_ptr<ISoundPlayer>(); });
+        CJukeboxApp app([](CPlayerSupervisor&) { return std::unique_ptr<ISoundPlayer>(); });
         const rlimit limit{4096, 4096};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(2);

@@ -3,6 +3,7 @@
 #include "app/dialogcolours.h"
 #include "app/dialogunits.h"
 #include "app/resourcelookup.h"
+#include "library/boundedwork.h"
 #include "playback/isoundplayer.h"
 #include "ui/dialogs/abouttexts.h"
 #include "ui/dialogs/dialogfont.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -91,8 +93,14 @@ QString CAboutDlg::FindHelpFile(const QString& startFolder, const QString& progr
     const QString inStartFolder = QDir(startFolder).absoluteFilePath(name);
     // The start folder is usually the user's folder of songs; the program's own readme lies
     // beside the executable in a build, and in the documentation folder once installed.
+    // The start folder may lie on a mount that does not answer: its readme is looked for no
+    // longer than a second, and one not seen by then counts as missing.
+    if (RunWithin(std::chrono::seconds(1), [inStartFolder] {
+            return QFileInfo(inStartFolder).isFile();
+        }).value_or(false))
+        return QDir::cleanPath(inStartFolder);
     for (const QString& candidate :
-         {inStartFolder, QDir(programFolder).absoluteFilePath(name),
+         {QDir(programFolder).absoluteFilePath(name),
           QDir(programFolder)
               .absoluteFilePath(QStringLiteral("../share/doc/tavoro-jukebox/") + name)}) {
         if (QFileInfo(candidate).isFile())

@@ -263,8 +263,9 @@ void CPlayListDlg::OnLoadPlayList()
     if (chosen.isEmpty())
         return;
     const std::string path = TextToPath(chosen);
-    // A file that cannot be read changes nothing: songs, rows and the remembered name stay.
-    if (!ReplaceSongListFromFile(path, m_songs))
+    // A file that cannot be read (or does not answer) changes nothing: songs, rows and the
+    // remembered name stay.
+    if (!ReplaceSongListFromFileWithin(path, m_songs))
         return;
     m_app.m_playList.szFile = path;
     m_list->clear();
@@ -285,9 +286,18 @@ void CPlayListDlg::OnSavePlayList()
     // The file gets the committed order: moves not yet confirmed by OK are not in it.
     std::vector<std::string> unstorable;
     const QString shownName = QDir::toNativeSeparators(chosen);
-    if (!WritePlayListFile(TextToPath(chosen), m_songs, &unstorable)) {
+    switch (WritePlayListFileWithin(TextToPath(chosen), m_songs, &unstorable)) {
+    case EPlayListWrite::kWritten:
+        break;
+    case EPlayListWrite::kFailed:
         ShowPlainWarning(this, QStringLiteral("The play list could not be saved to \"%1\".\n"
                                               "The file was not changed.")
+                                   .arg(shownName));
+        return;
+    case EPlayListWrite::kNoAnswer:
+        ShowPlainWarning(this, QStringLiteral("The play list could not be saved to \"%1\": its "
+                                              "folder does not answer.\nThe file may still be "
+                                              "written when the folder answers again.")
                                    .arg(shownName));
         return;
     }

@@ -3,16 +3,35 @@
 #include "library/productname.h"
 #include "library/songlist.h"
 #include "library/songpaths.h"
-#include "playback/iplaybackengine.h"
 #include "playback/isoundplayer.h"
+
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 CJukeboxController::CJukeboxController(CSongList& songs, IPlaybackEngine& engine,
                                        ISoundPlayer& sounds, IJukeboxView& view)
     : m_songs(songs), m_engine(engine), m_sounds(sounds), m_view(view)
 {
+    m_engine.SetListener(this);
+}
+
+CJukeboxController::~CJukeboxController()
+{
+    m_engine.SetListener(nullptr);
+}
+
+void CJukeboxController::OnPlaybackBroken()
+{
+    if (std::exchange(m_bToldBroken, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_bPowerOn)
+            TurnOff();
+        m_view.ShowPlaybackError();
+    });
 }
 
 void CJukeboxController::UpdateButtonStates()

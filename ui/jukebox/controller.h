@@ -1,12 +1,13 @@
 #pragma once
 
+#include "playback/iplaybackengine.h"
+
 #include <QObject>
 
 #include <cstdint>
 #include <string>
 
 class CSongList;
-class IPlaybackEngine;
 class ISoundPlayer;
 
 // What the controller needs of the jukebox window.
@@ -25,6 +26,9 @@ public:
     // Blocks the user-interface thread; the pauses around playback changes let the previous
     // sound and pipeline settle before the next starts.
     virtual void Pause(int milliseconds) = 0;
+    // Tells the user that no song can play (the player program does not run): the playback
+    // error dialog, after which the jukebox closes as its close box closes it.
+    virtual void ShowPlaybackError() = 0;
 };
 
 // The song the jukebox names in its window's title.
@@ -51,14 +55,16 @@ struct CNowPlaying
 // plays: the power flag, the current song, the song the title names, and whether Turn On and
 // Play Next can be pressed. The window, the play-list editor and the session-bus interfaces
 // read it and ask it for what they want; Changed() tells them when any of it has changed.
-class CJukeboxController final : public QObject
+class CJukeboxController final : public QObject, private IPlaybackListener
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CJukeboxController)
 
 public:
+    // Listens to the engine for as long as it lives.
     CJukeboxController(CSongList& songs, IPlaybackEngine& engine, ISoundPlayer& sounds,
                        IJukeboxView& view);
+    ~CJukeboxController() override;
 
     // True while the jukebox is on.
     bool IsOn() const { return m_bPowerOn; }
@@ -112,6 +118,10 @@ signals:
     void Changed();
 
 private:
+    // IPlaybackListener: on the next turn of the event loop (the engine may be in the middle of
+    // a call), switches the jukebox off and shows the playback error, once.
+    void OnPlaybackBroken() override;
+
     void TurnOn();
     void TurnOff();
     void StepToNextSong();
@@ -129,6 +139,7 @@ private:
     bool m_bCanPlayNext = true;
     std::uint64_t m_nSongsStarted = 0;
     CNowPlaying m_nowPlaying;
+    bool m_bToldBroken = false;
 };
 
 // The current song after the entry that held index nRemovedIndex was deleted and every higher

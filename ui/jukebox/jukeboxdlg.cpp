@@ -10,6 +10,7 @@
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
 #include "app/windowsystem.h"
+#include "library/boundedwork.h"
 #include "library/folderscan.h"
 #include "library/playlistfile.h"
 #include "library/productname.h"
@@ -28,6 +29,7 @@
 #include <QWindow>
 
 #include <filesystem>
+#include <optional>
 
 CJukeboxDlg::CJukeboxDlg(CAppState& app, CSettingsStore& settings, CSongList& songs,
                          IPlaybackEngine& engine, ISoundPlayer& sounds, CJukeboxDlgWindows windows,
@@ -156,20 +158,33 @@ void CJukeboxDlg::ApplyStackingHint()
 void CJukeboxDlg::ScanFolderForSongs()
 {
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
+    const std::string folder = std::filesystem::current_path(error).string();
     if (error)
         return;
-    if (m_app.m_bScanMusicLibrary)
-        ScanMusicLibrary(folder.string(), m_songs);
-    else
-        ::ScanFolderForSongs(folder.string(), m_songs);
+    // The start folder may lie on a mount that does not answer: the scan is waited for no
+    // longer than its bound, and a folder not read by then gives no songs.
+    const bool bLibrary = m_app.m_bScanMusicLibrary;
+    const std::optional<CSongList> found = RunWithin(kFolderScanBound, [folder, bLibrary] {
+        CSongList songs;
+        if (bLibrary)
+            ScanMusicLibrary(folder, songs);
+        else
+            ::ScanFolderForSongs(folder, songs);
+        return songs;
+    });
+    if (!found)
+        return;
+    m_songs.ReserveSongs(found->Entries().size());
+    for (const CSongEntry& song : found->Entries())
+        m_songs.AppendSong(song.Title(), song.Path());
 }
 
 void CJukeboxDlg::LoadStartupPlayList()
 {
     m_sounds.PlaySound("Click");
-    // A remembered file that cannot be read leaves the songs of the folder scan in place.
-    ReplaceSongListFromFile(m_app.m_playList.szFile, m_songs);
+    // A remembered file that cannot be read (or does not answer) leaves the songs of the folder
+    // scan in place.
+    ReplaceSongListFromFileWithin(m_app.m_playList.szFile, m_songs);
 }
 
 void CJukeboxDlg::OnTimer()
@@ -414,4 +429,13 @@ void CJukeboxDlg::ShowDancerFrame()
 void CJukeboxDlg::Pause(int milliseconds)
 {
     QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void CJukeboxDlg::ShowPlaybackError()
+{
+    if (m_windows.runPlaybackError)
+        m_windows.runPlaybackError();
+    // Whichever button ended it, the jukebox cannot play: it closes as its close box closes it,
+    // so the settings are kept.
+    close();
 }

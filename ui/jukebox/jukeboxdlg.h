@@ -29,6 +29,8 @@ struct CJukeboxDlgWindows
     std::function<void()> runAboutBox;
     std::function<void()> runLanguagePicker;
     std::function<void()> openWebSite;
+    // The playback error dialog, when no song can play.
+    std::function<void()> runPlaybackError;
 };
 
 // The jukebox window: five skinned buttons, the dancer, the 100 ms timer, the window's own
@@ -118,6 +120,7 @@ private:
     void ShowOffPicture() override;
     void ShowDancerFrame() override;
     void Pause(int milliseconds) override;
+    void ShowPlaybackError() override;
 
     CAppState& m_app;
     CSettingsStore& m_settings;

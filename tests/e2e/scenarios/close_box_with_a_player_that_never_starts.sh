@@ -1,13 +1,15 @@
-# The player program runs but never reports its start (a machine so loaded, or a player so
-# broken, that it never gets there): turning the jukebox on and off and closing it each answer
-# at once, and the close box ends the program within a second.
+# The player program answers the start-up check, but every player started after it runs and never
+# reports its start (a machine so loaded, or a player so broken, that it never gets there):
+# turning the jukebox on and off and closing it each answer at once, and the close box ends the
+# program within a second.
 . "$(dirname "$0")/../harness.sh"
 start_desktop
 make_songs Alpha Beta
-cat >"$work/bin/never-ready-player" <<'PLAYER'
+real_player=$(dirname "$E2E_APP")/tavoro-player
+cat >"$work/bin/never-ready-player" <<PLAYER
 #!/bin/sh
-# Answers the start-up check as the player does, then holds its socket and says nothing.
-[ "${1:-}" = --version ] && { echo "tavoro-player (never ready)"; exit 0; }
+# The first is the real player; the later ones hold their socket and say nothing.
+if mkdir "$work/first-player-started" 2>/dev/null; then exec "$real_player" "\$@"; fi
 exec sleep 600
 PLAYER
 chmod +x "$work/bin/never-ready-player"
@@ -15,6 +17,10 @@ export TAVORO_PLAYER=$work/bin/never-ready-player
 
 start_jukebox
 win=$(wait_jukebox)
+# The player that answered goes; the one started in its place never gets ready.
+pkill -KILL -P "$app_pid" -x tavoro-player
+never_ready_running() { pgrep -P "$app_pid" -x sleep; }
+wait_until 0 "a player that never gets ready" never_ready_running
 click "$win" "$(jukebox_button TurnOn)"
 wait_title "$win" "Alpha - $jukebox_title"
 click "$win" "$(jukebox_button TurnOff)"

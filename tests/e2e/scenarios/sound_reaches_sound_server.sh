@@ -1,5 +1,6 @@
 # With the desktop's sound server (a private PulseAudio with a null sink), turning the jukebox on
-# gives the server a stream of the jukebox.
+# gives the server a stream of the jukebox: a song, under the product's name and icon, as music
+# (the role a server corks during a call).
 . "$(dirname "$0")/../harness.sh"
 start_desktop
 unset TAVORO_AUDIO_SINK
@@ -17,9 +18,12 @@ make_songs Solo
 start_jukebox
 win=$(wait_jukebox)
 click "$win" "$(jukebox_button TurnOn)"
-jukebox_stream() {
-    pactl list sink-inputs 2>/dev/null | grep -q "application.name = \"$(basename "$E2E_APP")\""
+# The properties of each stream on one line.
+streams() { pactl list sink-inputs 2>/dev/null | awk '/^Sink Input/ { printf "\n" } { printf "%s ", $0 }'; }
+jukebox_song_stream() {
+    streams | grep 'application.name = "The Tavoro Jukebox"' | grep 'media.role = "music"' |
+        grep -q 'application.icon_name = "com.quorvel.TavoroJukebox"'
 }
-wait_until 0 "a stream of the jukebox on the sound server" jukebox_stream
+wait_until 0 "a song of the jukebox on the sound server" jukebox_song_stream
 close_box "$win"
 wait_exit

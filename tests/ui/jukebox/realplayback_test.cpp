@@ -5,6 +5,7 @@
 #include "app/skinbutton.h"
 #include "library/songlist.h"
 #include "playback/engine.h"
+#include "playback/playersupervisor.h"
 #include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "tests/playback/eventpump.h"
@@ -31,7 +32,8 @@ TEST(RealPlayback, ThreeSongsPlayInTurnAndWrapToTheFirst)
     CPlayerSinkWatch sinks;
     CAppState app;
     CSongList songs;
-    CPlaybackEngine engine;
+    CPlayerSupervisor player;
+    CPlaybackEngine engine(player);
     CRecordingSounds sounds;
     CSettingsStore store(QStringLiteral("Quorvel"), QStringLiteral("tavoro-realplayback-test"));
     {
@@ -85,7 +87,8 @@ TEST(RealPlayback, TheGoodSongAmongUnplayableOnesPlays)
     CPlayerSinkWatch sinks;
     CAppState app;
     CSongList songs;
-    CPlaybackEngine engine;
+    CPlayerSupervisor player;
+    CPlaybackEngine engine(player);
     CRecordingSounds sounds;
     CSettingsStore store(QStringLiteral("Quorvel"), QStringLiteral("tavoro-realplayback-test"));
     {

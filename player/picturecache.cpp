@@ -1,6 +1,6 @@
-#include "playback/picturecache.h"
+#include "player/picturecache.h"
 
-#include "playback/gsthandle.h"
+#include "player/gsthandle.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "playback/audiosink.h"
+#include "player/audiosink.h"
 
 #include <cctype>
 #include <cstdio>
@@ -21,12 +21,25 @@ std::function<CGstElementPtr()>& SinkFactory()
 // faster than it plays, so nothing starts later.
 constexpr gint64 kBufferMicroseconds = 400000;
 
+// The desktop entry whose icon a sound server's mixer shows beside the jukebox's streams.
+constexpr char kIconName[] = "com.quorvel.TavoroJukebox";
+
 // autoaudiosink makes its real sink (pulsesink, alsasink) when it gets ready, before the sink
-// opens the device and reads its buffer size.
-void SetBufferOfChosenSink(GstBin*, GstElement* child, gpointer)
+// opens the device and reads its buffer size; a sound server's sink is told what the stream is.
+void PrepareChosenSink(GstBin*, GstElement* child, gpointer data)
 {
-    if (g_object_class_find_property(G_OBJECT_GET_CLASS(child), "buffer-time"))
+    GObjectClass* kind = G_OBJECT_GET_CLASS(child);
+    if (g_object_class_find_property(kind, "buffer-time"))
         g_object_set(child, "buffer-time", kBufferMicroseconds, nullptr);
+    if (g_object_class_find_property(kind, "stream-properties")) {
+        const char* role =
+            GPOINTER_TO_INT(data) == static_cast<int>(EAudioRole::kEvent) ? "event" : "music";
+        GstStructure* properties =
+            gst_structure_new("props", "media.role", G_TYPE_STRING, role, "application.icon_name",
+                              G_TYPE_STRING, kIconName, nullptr);
+        g_object_set(child, "stream-properties", properties, nullptr);
+        gst_structure_free(properties);
+    }
 }
 
 bool IsBlank(const std::string& text)
@@ -45,7 +58,7 @@ bool InitialiseGStreamer()
     return gst_init_check(nullptr, nullptr, nullptr);
 }
 
-CGstElementPtr MakeAudioSink()
+CGstElementPtr MakeAudioSink(EAudioRole role)
 {
     if (SinkFactory())
         return SinkFactory()();
@@ -54,8 +67,8 @@ CGstElementPtr MakeAudioSink()
     if (IsBlank(description)) {
         CGstElementPtr sink = AdoptElement(gst_element_factory_make("autoaudiosink", nullptr));
         if (sink && GST_IS_BIN(sink.get()))
-            g_signal_connect(sink.get(), "element-added", G_CALLBACK(SetBufferOfChosenSink),
-                             nullptr);
+            g_signal_connect(sink.get(), "element-added", G_CALLBACK(PrepareChosenSink),
+                             GINT_TO_POINTER(static_cast<int>(role)));
         return sink;
     }
     GError* rawError = nullptr;

@@ -1,4 +1,4 @@
-#include "playback/playerconfinement.h"
+#include "player/playerconfinement.h"
 
 #include "playback/playerprotocol.h"
 
@@ -25,7 +25,7 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define TAVORO_SANITIZED_PLAYER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) ||                   \
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) ||                         \
     __has_feature(thread_sanitizer)
 #define TAVORO_SANITIZED_PLAYER 1
 #endif

@@ -20,14 +20,14 @@ std::optional<int> PreparePlayerProgram(int argc, char** argv);
 // (SIGXCPU); the engine then ends its song as an abort.
 void RenewPlayerCpuAllowance();
 
-// The player's address-space limit. While a song plays the player maps about 380 MB (GStreamer,
-// its plug-ins, and a thread stack and a malloc arena for each of its five threads; the sound
-// server's sink adds a thread or two), almost all of it reserved rather than used. Decoding an
-// MP3 needs a few megabytes whatever the song's length, and the largest real tag (a cover
-// picture of some tens of megabytes) adds its size a few times over. 1 GiB leaves more than
-// twice what a song needs, and ends a decoder that swells without end (stacked ID3 tags take
-// GStreamer 1.22's tag reader past a gigabyte) before it costs the machine its memory.
-inline constexpr unsigned long long kPlayerAddressSpaceBytes = 1ull << 30;
+// The player's address-space limit, a backstop only: the jukebox's supervisor ends a player
+// whose resident memory passes CPlayerSupervisor::kMaxResidentBytes, which a normal song never
+// comes near. The address space a player maps is mostly reserved, not used: GStreamer, its
+// plug-ins (a desktop with many installed maps more), a thread stack and a malloc arena for each
+// of its threads, the sound server's client; measured at 0.7 to 1 GB while playing. 4 GiB is far
+// beyond that on any desktop, and still ends a decoder that reserves without end before it
+// costs the machine its memory between two of the supervisor's looks.
+inline constexpr unsigned long long kPlayerAddressSpaceBytes = 4ull << 30;
 // Decoding an MP3 takes about a hundredth of a core; a song's start (type finding, a damaged
 // file's resynchronisation) a fraction of a second. No song that moves needs 30 s of CPU between
 // two renewals, which come at its start and then every second it plays.
