@@ -3,6 +3,7 @@
 #include "tests/fakes/recordingfakes.h"
 #include "ui/jukebox/controller.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -126,6 +127,58 @@ TEST_F(ControllerTest, TurnOffWhilePlayingStopsAndShowsTheOffPicture)
     EXPECT_EQ(m_view.m_log, expected);
     EXPECT_TRUE(m_view.m_bPowerEnabled);
     EXPECT_FALSE(m_view.m_bPlayNextEnabled);
+}
+
+// A player program that cannot run: on the next turn of the event loop (the engine may be in the
+// middle of a call when it finds out) the jukebox switches off as Turn Off does and the user is
+// told, once, however often the engine says it.
+TEST_F(ControllerTest, PlaybackThatCannotRunSwitchesOffAndIsToldOnce)
+{
+    for (const bool bOn : {true, false}) {
+        SCOPED_TRACE(bOn ? "while on" : "while off");
+        CSongList songs;
+        songs.AppendSong("a.mp3", "/music/a.mp3");
+        CFakeEngine engine;
+        CRecordingSounds sounds;
+        CRecordingView view;
+        CJukeboxController controller(songs, engine, sounds, view);
+        if (bOn)
+            controller.OnTurnOnOff();
+        view.m_log.clear();
+        sounds.m_played.clear();
+
+        engine.Break();
+        EXPECT_TRUE(view.m_log.empty()) << "nothing happens inside the engine's call";
+        QCoreApplication::processEvents();
+        engine.Break();
+        QCoreApplication::processEvents();
+
+        EXPECT_FALSE(controller.IsOn());
+        const std::vector<std::string> whileOn = {"title:The Tavoro Jukebox",
+                                                  "off-picture",
+                                                  "caption:TurnOn",
+                                                  "pause:30",
+                                                  "dancer",
+                                                  "playback-error"};
+        EXPECT_EQ(view.m_log, bOn ? whileOn : std::vector<std::string>{"playback-error"});
+        EXPECT_EQ(sounds.m_played,
+                  bOn ? std::vector<std::string>{"TurnOff"} : std::vector<std::string>{});
+        EXPECT_EQ(engine.m_nStops, bOn ? 1 : 0);
+    }
+}
+
+// The engine knows its one listener for as long as the controller lives.
+TEST(ControllerEngineTest, TheControllerListensToTheEngineWhileItLives)
+{
+    CSongList songs;
+    CFakeEngine engine;
+    CRecordingSounds sounds;
+    CRecordingView view;
+    {
+        CJukeboxController controller(songs, engine, sounds, view);
+        EXPECT_NE(engine.m_pListener, nullptr);
+    }
+    EXPECT_EQ(engine.m_pListener, nullptr);
 }
 
 struct CAdvanceCase

@@ -111,6 +111,34 @@ TEST_F(JukeboxDlgTest, EmptyFolderDisablesPowerAndPlayNext)
     EXPECT_FALSE(dlg.Button(CJukeboxDlg::kPlayNext)->isEnabled());
 }
 
+// When no song can play (the player program does not run), the jukebox switches off, shows the
+// playback error dialog once, and then closes as its close box does: its settings are kept.
+TEST_F(JukeboxDlgTest, PlaybackThatCannotRunShowsTheErrorThenClosesTheWindow)
+{
+    MakeSongFiles({"one.mp3", "two.mp3"});
+    int nShown = 0;
+    bool bOffWhenShown = false;
+    CJukeboxDlgWindows windows;
+    windows.runPlaybackError = [&] {
+        ++nShown;
+        bOffWhenShown =
+            m_dlg->Button(CJukeboxDlg::kTurnOn)->Caption() == "TurnOn" && m_dlg->isVisible();
+    };
+    CJukeboxDlg& dlg = Open(std::move(windows));
+    dlg.Button(CJukeboxDlg::kTurnOn)->click();
+    ASSERT_FALSE(Stored("Window/XPos").isValid());
+
+    m_engine.Break();
+    m_engine.Break();
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    EXPECT_EQ(nShown, 1);
+    EXPECT_TRUE(bOffWhenShown);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(Stored("Window/XPos").isValid()) << "closed as the close box closes it";
+}
+
 TEST_F(JukeboxDlgTest, FirstRunWritesTheDefaultsOnClose)
 {
     CJukeboxDlg& dlg = Open();

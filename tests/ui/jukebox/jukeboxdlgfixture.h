@@ -52,11 +52,11 @@ protected:
         }
     }
     // Makes the window on the settings as they are now and shows it.
-    CJukeboxDlg& Open()
+    CJukeboxDlg& Open(CJukeboxDlgWindows windows = {})
     {
         m_store = std::make_unique<CSettingsStore>(QStringLiteral("Quorvel"), m_appName);
         m_dlg = std::make_unique<CJukeboxDlg>(m_app, *m_store, m_songs, m_engine, m_sounds,
-                                              CJukeboxDlgWindows{});
+                                              std::move(windows));
         m_dlg->show();
         return *m_dlg;
     }
