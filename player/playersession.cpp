@@ -38,6 +38,12 @@ constexpr guint kPlayFlagVideo = 1u << 0;
 constexpr guint kPlayFlagAudio = 1u << 1;
 constexpr guint kPlayFlagText = 1u << 2;
 constexpr guint kPlayFlagVis = 1u << 3;
+constexpr guint kPlayFlagSoftVolume = 1u << 4;
+
+// How long the main loop waits for a pipeline to say where it stands: microseconds, but a
+// pipeline whose output is opening (a sound server that does not answer) holds the lock such a
+// question needs. The answer then says the position is not known.
+constexpr std::chrono::milliseconds kQueryWait{100};
 
 // How long the main loop waits for a pipeline to stop and let go of its threads: milliseconds,
 // unless a thread of it is stuck (in a read on a hung mount, in a sound server that does not
@@ -46,13 +52,88 @@ constexpr guint kPlayFlagVis = 1u << 3;
 // waits for its answer, never wait for it.
 constexpr std::chrono::milliseconds kReleaseWait{100};
 
+// Audio only, and no volume of playbin's own: the song's volume is an element of the player's
+// (SongSink), which the main loop sets without taking a lock of playbin's.
 void SetAudioOnly(GstElement* playbin)
 {
     guint flags = 0;
     g_object_get(playbin, "flags", &flags, nullptr);
-    flags = (flags | kPlayFlagAudio) & ~(kPlayFlagVideo | kPlayFlagText | kPlayFlagVis);
+    flags = (flags | kPlayFlagAudio) &
+            ~(kPlayFlagVideo | kPlayFlagText | kPlayFlagVis | kPlayFlagSoftVolume);
     g_object_set(playbin, "flags", flags, nullptr);
 }
+
+// What a song plays into: its volume (linear, as the desktop's volume is: 0.5 is half the
+// amplitude), then the audio sink, in a bin that stands where a sink does.
+struct CSongSink
+{
+    CGstElementPtr pBin;
+    GstElement* pVolume = nullptr; // held by the bin
+    GstElement* pSink = nullptr;   // held by the bin
+};
+
+CSongSink MakeSongSink(double dVolume)
+{
+    CGstElementPtr bin = AdoptElement(gst_bin_new(nullptr));
+    CGstElementPtr volume = AdoptElement(gst_element_factory_make("volume", nullptr));
+    CGstElementPtr sink = MakeAudioSink(EAudioRole::kMusic);
+    if (!bin || !volume || !sink)
+        return {};
+    g_object_set(volume.get(), "volume", dVolume, nullptr);
+    gst_bin_add_many(GST_BIN(bin.get()), volume.get(), sink.get(), nullptr);
+    if (!gst_element_link(volume.get(), sink.get()))
+        return {};
+    const CGstPadPtr input(gst_element_get_static_pad(volume.get(), "sink"));
+    if (!gst_element_add_pad(bin.get(), gst_ghost_pad_new("sink", input.get())))
+        return {};
+    return {std::move(bin), volume.get(), sink.get()};
+}
+
+// A pipeline's answer to where it stands, asked on a thread of its own and waited for at most
+// kQueryWait: a question still unanswered is not asked again until it is answered.
+class CPositionQuery final
+{
+public:
+    // True, with position and duration (-1 when the pipeline does not know), when the answer
+    // came in time.
+    bool Ask(GstElement* pipeline, gint64& position, gint64& duration)
+    {
+        std::unique_lock<std::mutex> lock(m_state->mutex);
+        if (!m_state->bAsking) {
+            m_state->bAsking = true;
+            std::thread([state = m_state,
+                         held = CGstElementPtr(GST_ELEMENT(gst_object_ref(pipeline)))] {
+                gint64 at = -1;
+                gint64 length = -1;
+                if (!gst_element_query_position(held.get(), GST_FORMAT_TIME, &at))
+                    at = -1;
+                if (!gst_element_query_duration(held.get(), GST_FORMAT_TIME, &length))
+                    length = -1;
+                const std::lock_guard<std::mutex> answered(state->mutex);
+                state->nPosition = at;
+                state->nDuration = length;
+                state->bAsking = false;
+                state->changed.notify_all();
+            }).detach();
+        }
+        if (!m_state->changed.wait_for(lock, kQueryWait, [this] { return !m_state->bAsking; }))
+            return false;
+        position = m_state->nPosition;
+        duration = m_state->nDuration;
+        return true;
+    }
+
+private:
+    struct CState
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool bAsking = false;
+        gint64 nPosition = -1;
+        gint64 nDuration = -1;
+    };
+    std::shared_ptr<CState> m_state = std::make_shared<CState>();
+};
 
 // The path as a file URI. The engine sends absolute paths.
 CGCharPtr PathToUri(const std::string& path)
@@ -343,8 +424,9 @@ private:
         CPlayerSession* pSession = nullptr;
         std::uint64_t nSerial = 0;
         CGstElementPtr pPlaybin;
-        CGstElementPtr pSink;
+        CSongSink sink;
         std::shared_ptr<CStarting> pStarting;
+        CPositionQuery query;
         // Its start has been answered; until then its notices wait, so the engine always hears
         // the answer first.
         bool bAnswered = false;
@@ -447,7 +529,7 @@ private:
             return;
         m_dVolume = volume;
         if (m_pSong)
-            g_object_set(m_pSong->pPlaybin.get(), "volume", m_dVolume, nullptr);
+            g_object_set(m_pSong->sink.pVolume, "volume", m_dVolume, nullptr);
     }
 
     // The answer to the engine's regular question, which is also its proof that this process
@@ -456,18 +538,17 @@ private:
     {
         CPositionReport report;
         if (m_pSong && m_pSong->nSerial == serial) {
-            GstElement* playbin = m_pSong->pPlaybin.get();
             gint64 position = -1;
             gint64 duration = -1;
-            if (gst_element_query_position(playbin, GST_FORMAT_TIME, &position))
+            if (m_pSong->query.Ask(m_pSong->pPlaybin.get(), position, duration)) {
                 report.nPositionNs = position;
-            if (gst_element_query_duration(playbin, GST_FORMAT_TIME, &duration))
                 report.nDurationNs = duration;
+            }
             if (report.nPositionNs >= 0 && report.nPositionNs != m_pSong->nLastPosition) {
                 m_pSong->nLastPosition = report.nPositionNs;
                 RenewPlayerCpuAllowance();
             }
-            report.bHeld = !m_pSong->bEnded && IsOutputHeld(m_pSong->pSink.get());
+            report.bHeld = !m_pSong->bEnded && IsOutputHeld(m_pSong->sink.pSink);
         }
         Send({EPlayerMessage::kPosition, serial, EncodePosition(report)});
     }
@@ -478,15 +559,13 @@ private:
         Release();
         RenewPlayerCpuAllowance();
         CGstElementPtr playbin = AdoptElement(gst_element_factory_make("playbin", nullptr));
-        CGstElementPtr sink = MakeAudioSink();
-        if (!playbin || !sink) {
+        CSongSink sink = MakeSongSink(m_dVolume);
+        if (!playbin || !sink.pBin) {
             Send({EPlayerMessage::kNotBuilt, serial, {}});
             return;
         }
         SetAudioOnly(playbin.get());
-        // Linear, as the desktop's volume is: 0.5 is half the amplitude.
-        g_object_set(playbin.get(), "volume", m_dVolume, nullptr);
-        g_object_set(playbin.get(), "audio-sink", sink.get(), nullptr);
+        g_object_set(playbin.get(), "audio-sink", sink.pBin.get(), nullptr);
         if (const CGCharPtr uri = PathToUri(path))
             g_object_set(playbin.get(), "uri", uri.get(), nullptr);
 
@@ -494,7 +573,7 @@ private:
         m_pSong->pSession = this;
         m_pSong->nSerial = serial;
         m_pSong->pPlaybin = std::move(playbin);
-        m_pSong->pSink = std::move(sink);
+        m_pSong->sink = std::move(sink);
         m_pSong->path = path;
         const CGstBusPtr bus(gst_element_get_bus(m_pSong->pPlaybin.get()));
         gst_bus_add_watch(bus.get(), &OnBusMessage, m_pSong.get());
