@@ -21,7 +21,6 @@ bool IsKnownType(std::uint8_t type)
     case EPlayerMessage::kStop:
     case EPlayerMessage::kQueryPosition:
     case EPlayerMessage::kVolume:
-    case EPlayerMessage::kExamine:
     case EPlayerMessage::kSound:
     case EPlayerMessage::kReady:
     case EPlayerMessage::kStarted:

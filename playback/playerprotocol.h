@@ -20,7 +20,6 @@ enum class EPlayerMessage : std::uint8_t
     kStop = 'S',          // stop and release the song of the serial
     kQueryPosition = 'Q', // where does the song of the serial stand? (answered by kPosition)
     kVolume = 'V',        // the songs' volume from now on, this song's too: text is EncodeVolume's
-    kExamine = 'X',       // examine the GStreamer runtime (answered by kRuntime)
     kSound = 'W',         // play the interface sound named in text, cutting off the one playing;
                           // an empty or unknown name only stops
                           // Player to engine: answers.
@@ -32,7 +31,8 @@ enum class EPlayerMessage : std::uint8_t
     kStopped = 'T',       // the song of the serial is stopped and released
     kPosition = 'N',      // where the song of the serial stands: text is EncodePosition's
     kTags = 'M',          // what the song of the serial says of itself: text is EncodeSongTags'
-    kRuntime = 'K',       // what the runtime holds: text is EncodeRuntimeReport's
+    kRuntime = 'K',       // what the runtime holds (sent once, right after kReady, unasked):
+                          // text is EncodeRuntimeReport's
     kWorn = 'O',          // a pipeline did not let go in time and is left to itself: replace the
                           // player between two songs
                           // Player to engine: notices of the song of the serial.
@@ -72,7 +72,7 @@ std::string EncodePosition(const CPositionReport& report);
 // False when text is not such a text.
 bool DecodePosition(const std::string& text, CPositionReport& report);
 
-// What the player found of the GStreamer runtime, as it answers kExamine.
+// What the player found of the GStreamer runtime, as it tells it once it has started.
 struct CRuntimeReport
 {
     // The version of GStreamer ("1.22.0"); empty when GStreamer did not initialise.

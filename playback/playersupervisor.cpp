@@ -96,6 +96,7 @@ bool CPlayerSupervisor::EnsureRunning()
         return false;
     }
     m_bReady = false;
+    m_runtime.reset();
     m_bWorn = false;
     m_tSpawned = CClock::now();
     m_nSongs = 0;
@@ -225,6 +226,12 @@ void CPlayerSupervisor::OnMessage(const CPlayerMessage& message)
     case EPlayerMessage::kWorn:
         m_bWorn = true;
         break;
+    case EPlayerMessage::kRuntime: {
+        CRuntimeReport report;
+        if (!m_runtime && DecodeRuntimeReport(message.text, report))
+            m_runtime = std::move(report);
+        break;
+    }
     case EPlayerMessage::kPosition: {
         m_bQueryDue = false;
         CPositionReport report;

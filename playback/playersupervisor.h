@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     // True once the running player has reported its start.
     bool IsReady() const { return m_bReady; }
     bool IsBroken() const { return m_bBroken; }
+    // What the running player found of the GStreamer runtime, once it has said it (right after
+    // its start).
+    const std::optional<CRuntimeReport>& RuntimeReport() const { return m_runtime; }
     // Hands a message to the player without waiting; false when it cannot take it.
     bool Send(const CPlayerMessage& message) { return m_player.Send(message); }
 
@@ -172,6 +176,7 @@ private:
     QTimer m_watchdog;
     CPlayerProcess m_player;
     bool m_bReady = false;
+    std::optional<CRuntimeReport> m_runtime;
     bool m_bBroken = false;
     bool m_bToldMissing = false;
     int m_nEarlyDeaths = 0;

@@ -4,43 +4,32 @@
 #include "playback/versiontext.h"
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 namespace {
 
-// Hears the player's answer to the examination, or that the player went without one.
-class CExaminationAnswer final : public IPlayerListener
+// Hears that the player went before it said what the runtime holds.
+class CGoneWatch final : public IPlayerListener
 {
 public:
-    explicit CExaminationAnswer(CPlayerSupervisor& player) : m_player(player)
+    explicit CGoneWatch(CPlayerSupervisor& player) : m_player(player)
     {
         m_player.AddListener(this);
     }
-    ~CExaminationAnswer() { m_player.RemoveListener(this); }
-    CExaminationAnswer(const CExaminationAnswer&) = delete;
-    CExaminationAnswer& operator=(const CExaminationAnswer&) = delete;
+    ~CGoneWatch() { m_player.RemoveListener(this); }
+    CGoneWatch(const CGoneWatch&) = delete;
+    CGoneWatch& operator=(const CGoneWatch&) = delete;
 
-    void OnPlayerMessage(const CPlayerMessage& message) override
-    {
-        CRuntimeReport report;
-        if (message.eType == EPlayerMessage::kRuntime && !m_report &&
-            DecodeRuntimeReport(message.text, report))
-            m_report = std::move(report);
-    }
+    void OnPlayerMessage(const CPlayerMessage&) override {}
     void OnPlayerGone(const std::string& why) override
     {
         if (m_why.empty())
             m_why = why;
     }
-
-    bool Done() const { return m_report || !m_why.empty(); }
-    const std::optional<CRuntimeReport>& Report() const { return m_report; }
     const std::string& Why() const { return m_why; }
 
 private:
     CPlayerSupervisor& m_player;
-    std::optional<CRuntimeReport> m_report;
     std::string m_why;
 };
 
@@ -60,19 +49,19 @@ std::string Shortcoming(const CRuntimeReport& report)
 
 bool IsPlaybackRuntimeMissing(CPlayerSupervisor& player)
 {
-    CExaminationAnswer answer(player);
+    CGoneWatch gone(player);
+    const auto answered = [&player, &gone] {
+        return player.RuntimeReport() || !gone.Why().empty();
+    };
     std::string why;
     if (!player.EnsureRunning())
         why = "the player program " + PlayerProgramPath() + " cannot run";
-    else if (!player.Send({EPlayerMessage::kExamine, 0, {}}))
-        why = "the player program does not take commands";
-    else if (!player.WaitFor([&answer] { return answer.Done(); }, kRuntimeExaminationBound) &&
-             !answer.Done())
+    else if (!player.WaitFor(answered, kRuntimeExaminationBound) && !answered())
         why = "the player program did not answer in time";
-    else if (!answer.Report())
-        why = "the player program did not answer (" + answer.Why() + ")";
+    else if (!player.RuntimeReport())
+        why = "the player program did not answer (" + gone.Why() + ")";
     else
-        why = Shortcoming(*answer.Report());
+        why = Shortcoming(*player.RuntimeReport());
     if (why.empty())
         return false;
     std::fprintf(stderr, "tavoro-jukebox: the playback runtime cannot carry the jukebox: %s\n",

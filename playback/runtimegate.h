@@ -9,7 +9,7 @@ class CPlayerSupervisor;
 // refuse the player before it could answer.
 constexpr const char* kMinimumGStreamerVersion = "1.20";
 
-// The player must answer the examination within this, counted from the question: it answers
+// The player must say what the runtime holds within this, counted from the check: it says it
 // once it has loaded GStreamer and its plug-in registry, a few hundred milliseconds on a loaded
 // machine and seconds only while GStreamer rebuilds the registry.
 constexpr std::chrono::milliseconds kRuntimeExaminationBound{10000};

@@ -62,6 +62,11 @@ CGstElementPtr MakeAudioSink(EAudioRole role)
 {
     if (SinkFactory())
         return SinkFactory()();
+    return MakeConfiguredAudioSink(role);
+}
+
+CGstElementPtr MakeConfiguredAudioSink(EAudioRole role)
+{
     const char* variable = std::getenv("TAVORO_AUDIO_SINK");
     const std::string description = variable ? variable : "";
     if (IsBlank(description)) {

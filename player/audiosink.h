@@ -20,6 +20,10 @@ enum class EAudioRole
 // standard error, once.
 CGstElementPtr MakeAudioSink(EAudioRole role = EAudioRole::kMusic);
 
+// The sink MakeAudioSink makes when no other way of making them is set: the one the
+// configuration names, whatever tests watch.
+CGstElementPtr MakeConfiguredAudioSink(EAudioRole role = EAudioRole::kMusic);
+
 // Replaces how sinks are made, so that tests and benchmarks can watch what reaches the
 // output. An empty function restores the default. Call on the user-interface thread.
 void SetAudioSinkFactory(std::function<CGstElementPtr()> factory);

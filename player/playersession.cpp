@@ -406,6 +406,9 @@ public:
         }
         m_pLoop.reset(g_main_loop_new(nullptr, FALSE));
         Send({EPlayerMessage::kReady, 0, {}});
+        // The jukebox's start-up check waits for this; it is told unasked, so the examination
+        // runs while the jukebox sets up its window system.
+        Send({EPlayerMessage::kRuntime, 0, EncodeRuntimeReport(ExamineRuntime())});
         m_nCommandSource = g_unix_fd_add(
             m_nFd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &OnCommands, this);
         if (!m_bQuit)
@@ -509,9 +512,6 @@ private:
             break;
         case EPlayerMessage::kVolume:
             SetVolume(command.text);
-            break;
-        case EPlayerMessage::kExamine:
-            Send({EPlayerMessage::kRuntime, 0, EncodeRuntimeReport(ExamineRuntime())});
             break;
         case EPlayerMessage::kSound:
             PlaySound(command.text);

@@ -43,7 +43,7 @@ CRuntimeReport ExamineRuntime()
         report.missing.push_back("an MP3 parser");
     if (!HasMp3Element(GST_ELEMENT_FACTORY_TYPE_DECODER))
         report.missing.push_back("an MP3 decoder");
-    if (!MakeAudioSink())
+    if (!MakeConfiguredAudioSink())
         report.missing.push_back("the audio sink");
     return report;
 }

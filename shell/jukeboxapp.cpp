@@ -23,6 +23,7 @@
 
 #include <QDialog>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -112,6 +113,9 @@ bool CJukeboxApp::CheckPlaybackVersion()
     // The player started by main, else one started now, answers for the runtime, then plays.
     if (!m_player)
         m_player = std::make_unique<CPlayerSupervisor>(std::move(m_launchedPlayer));
+    // While the player loads GStreamer, the font database every window draws with is read
+    // (the splash would read it first); the two overlap. Nothing is shown or written.
+    QFontDatabase::families();
     return IsPlaybackRuntimeMissing(*m_player);
 }
 

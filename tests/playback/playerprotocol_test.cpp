@@ -30,7 +30,6 @@ TEST(PlayerProtocolTest, MessagesSurviveAnyTextAndAnySplit)
         {EPlayerMessage::kQueryPosition, 8, ""},
         {EPlayerMessage::kPosition, 8, EncodePosition({1234567890123, -1, true})},
         {EPlayerMessage::kVolume, 0, EncodeVolume(0.25)},
-        {EPlayerMessage::kExamine, 0, ""},
         {EPlayerMessage::kRuntime, 0, EncodeRuntimeReport({"1.22.0", {"an MP3 decoder"}})},
         {EPlayerMessage::kSound, 0, "TurnOn"},
         {EPlayerMessage::kWorn, 0, ""},

@@ -159,13 +159,13 @@ TEST(SoundPlayerOutputTest, NoUsableOutputMeansSilenceNotACrash)
             explicit CListener(bool* answered) : pAnswered(answered) {}
             void OnPlayerMessage(const CPlayerMessage& message) override
             {
-                if (message.eType == EPlayerMessage::kRuntime)
+                if (message.eType == EPlayerMessage::kPosition)
                     *pAnswered = true;
             }
             void OnPlayerGone(const std::string&) override {}
         } listener(&bAnswered);
         player.AddListener(&listener);
-        ASSERT_TRUE(player.Send({EPlayerMessage::kExamine, 0, {}}));
+        ASSERT_TRUE(player.Send({EPlayerMessage::kQueryPosition, 1, {}}));
         EXPECT_TRUE(PumpUntil([&bAnswered] { return bAnswered; }));
         player.RemoveListener(&listener);
         EXPECT_EQ(player.Pid(), pid);
