@@ -21,7 +21,10 @@
 # with `fail "what went wrong"`. Everything started here is ended when the scenario ends, and
 # the temporary HOME is removed. Run one scenario by hand with
 #     E2E_APP=build/shell/tavoro-jukebox bash tests/e2e/scenarios/NAME.sh
-# (ctest passes E2E_APP and E2E_DRAGSOURCE; E2E_KEEP=1 keeps the work folder for a look).
+# (ctest passes E2E_APP and the E2E_* variables that name the tests' own tools; E2E_KEEP=1
+# keeps the work folder for a look). Scenarios that need more source a helper file after this
+# one: sessionbus.sh (a private session bus), screenreader.sh, wayland.sh, and faults.sh (the
+# outside world failing on purpose: a hung mount, a stopped sound server, a dying player).
 
 set -euo pipefail
 
