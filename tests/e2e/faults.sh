@@ -172,10 +172,11 @@ window_answered_throughout() {
 # --- A player program that dies before it is ready --------------------------------------------
 
 # use_player_dying_after_first: the jukebox starts a wrapper as its player program
-# (TAVORO_PLAYER): it answers --version as the real player does, runs the real player (beside
-# the jukebox) the first time, and every later time exits with status 1 at once, before it is
-# ready, as a player removed by an upgrade or unable to start GStreamer does. Each start is a
-# line in $player_starts. real_player names the real program.
+# (TAVORO_PLAYER): a start with arguments (the start-up check's --version) runs the real player
+# (beside the jukebox); a player's start, without arguments, runs it the first time, and every
+# later time exits with status 1 at once, before it is ready, as a player removed by an upgrade
+# or unable to start GStreamer does. Each such start is a line in $player_starts. real_player
+# names the real program.
 real_player=
 player_starts=$work/player-starts
 use_player_dying_after_first() {
@@ -183,7 +184,7 @@ use_player_dying_after_first() {
     [ -x "$real_player" ] || fail "no player program beside the jukebox: $real_player"
     cat >"$work/bin/dying-player" <<PLAYER
 #!/bin/sh
-[ "\${1:-}" = --version ] && exec "$real_player" "\$@"
+[ \$# -eq 0 ] || exec "$real_player" "\$@"
 echo start >>"$player_starts"
 [ -e "$work/player-ran" ] && exit 1
 : >"$work/player-ran"
