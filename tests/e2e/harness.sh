@@ -21,7 +21,10 @@
 # with `fail "what went wrong"`. Everything started here is ended when the scenario ends, and
 # the temporary HOME is removed. Run one scenario by hand with
 #     E2E_APP=build/shell/tavoro-jukebox bash tests/e2e/scenarios/NAME.sh
-# (ctest passes E2E_APP and E2E_DRAGSOURCE; E2E_KEEP=1 keeps the work folder for a look).
+# (ctest passes E2E_APP and the E2E_* variables that name the tests' own tools; E2E_KEEP=1
+# keeps the work folder for a look). Scenarios that need more source a helper file after this
+# one: sessionbus.sh (a private session bus), screenreader.sh, wayland.sh, and faults.sh (the
+# outside world failing on purpose: a hung mount, a stopped sound server, a dying player).
 
 set -euo pipefail
 
@@ -86,13 +89,23 @@ nothing_opened() {
 }
 
 e2e_pids=()   # helpers to end at the end: window manager, drag sources, sound server…
+# Commands run first at the end, before anything is ended: they undo a fault the jukebox may be
+# stuck in (a hung mount, a stopped sound server), so that it can be ended at all.
+e2e_on_exit=()
 xvfb_pid=
 app_pid=
+
+# The exit status of a scenario that cannot run here (CMake's SKIP_RETURN_CODE).
+readonly e2e_skipped=77
 
 e2e_cleanup() {
     local status=$?
     set +e
-    if [ "$status" -ne 0 ] && [ -f "$work/app.log" ]; then
+    local undo
+    for undo in "${e2e_on_exit[@]}"; do
+        $undo
+    done
+    if [ "$status" -ne 0 ] && [ "$status" -ne "$e2e_skipped" ] && [ -f "$work/app.log" ]; then
         echo "--- $e2e_scenario: the jukebox's output ---" >&2
         tail -n 40 "$work/app.log" >&2
     fi
@@ -108,7 +121,13 @@ e2e_cleanup() {
     else
         rm -rf "$work"
     fi
-    if [ "$status" -eq 0 ]; then echo "PASS: $e2e_scenario"; else echo "FAIL: $e2e_scenario" >&2; fi
+    if [ "$status" -eq 0 ]; then
+        echo "PASS: $e2e_scenario"
+    elif [ "$status" -eq "$e2e_skipped" ]; then
+        echo "SKIP: $e2e_scenario"
+    else
+        echo "FAIL: $e2e_scenario" >&2
+    fi
     exit "$status"
 }
 trap e2e_cleanup EXIT
@@ -118,6 +137,12 @@ exec 9>&2
 fail() {
     echo "$e2e_scenario: $*" >&9
     exit 1
+}
+
+# skip WHY: ends the scenario as not run, because this machine lacks what it needs.
+skip() {
+    echo "$e2e_scenario: skipped: $*" >&9
+    exit "$e2e_skipped"
 }
 
 # wait_until SECONDS WHAT COMMAND…: runs COMMAND until it succeeds; fails naming WHAT after
