@@ -33,10 +33,11 @@ constexpr int kSettleMilliseconds = 30;
 // answers; 5 s is beyond any file that plays and short enough for the jukebox to move on. The
 // time the output holds the song back (a sound server that does not answer) does not count.
 constexpr milliseconds kStartAnswerBound{5000};
-// PlaySongFile waits this long for that answer, so a start that fails at once (a missing file)
-// leaves the flag exactly as a failed start does; beyond it the user-interface thread goes on
-// and the answer is taken when it comes.
-constexpr milliseconds kStartWait{100};
+// PlaySongFile waits this long for a ready player's answer (it comes in a few milliseconds), so
+// a start that fails at once (a missing file) leaves the flag exactly as a failed start does;
+// beyond it the user-interface thread goes on and the answer is taken when it comes. Short: Turn
+// On already holds the window for 460 ms of pauses (two of 30 ms, two of 200 ms).
+constexpr milliseconds kStartWait{40};
 // Stopping releases the pipeline: milliseconds, and the player leaves behind, after a tenth of a
 // second, a pipeline that does not let go (its threads stuck in a read or in the output). Stop
 // waits no longer than this for the player's word, then kills it.

@@ -42,7 +42,7 @@ public:
     // Ends any current song (with the two 30 ms pauses) and hands the file at path to the
     // player, which refuses what is not a regular file (a FIFO, a device, a folder): that song
     // ends at once as an abort. A song on the mount of an earlier player that is still stuck
-    // there ends so too, without a player. Waits at most a tenth of a second for the player to
+    // there ends so too, without a player. Waits at most 40 ms for the player to
     // answer the start, whatever state the player is in.
     void PlaySongFile(const std::string& path) override;
     // Stops and releases the current song; the playing flag keeps its value. A player that does

@@ -1,7 +1,5 @@
 #include "playback/mounts.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -68,26 +66,4 @@ std::string MountPointOf(const std::string& path, const std::string& mountInfo)
 std::string ReadMountInfo()
 {
     return ReadWhole("/proc/self/mountinfo");
-}
-
-char ProcessState(int pid)
-{
-    // "pid (name) S ...": the name may hold spaces and parentheses, so the state follows the last
-    // closing parenthesis.
-    const std::string stat = ReadWhole(("/proc/" + std::to_string(pid) + "/stat").c_str());
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos || close + 2 >= stat.size())
-        return '?';
-    return stat[close + 2];
-}
-
-unsigned long long ProcessResidentBytes(int pid)
-{
-    std::istringstream statm(ReadWhole(("/proc/" + std::to_string(pid) + "/statm").c_str()));
-    unsigned long long size = 0;
-    unsigned long long resident = 0;
-    if (!(statm >> size >> resident))
-        return 0;
-    const long page = sysconf(_SC_PAGESIZE);
-    return resident * static_cast<unsigned long long>(page > 0 ? page : 4096);
 }

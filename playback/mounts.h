@@ -12,10 +12,3 @@ std::string MountPointOf(const std::string& path, const std::string& mountInfo);
 
 // The text of this process's mount list; empty where the system has none.
 std::string ReadMountInfo();
-
-// The state letter of a process as the kernel shows it ('R' running, 'S' sleeping, 'D' asleep
-// where no signal reaches it, 'Z' ended...), '?' when it cannot be read.
-char ProcessState(int pid);
-
-// The resident memory of a process in bytes; 0 when it cannot be read.
-unsigned long long ProcessResidentBytes(int pid);

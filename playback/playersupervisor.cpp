@@ -6,8 +6,11 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -21,6 +24,18 @@ using std::chrono::milliseconds;
 constexpr milliseconds kCloseBound{1000};
 // How often players that were ended are looked for until the kernel has let them go.
 constexpr milliseconds kReapInterval{200};
+
+// The resident memory of a process in bytes, as the kernel counts it; 0 when it cannot be read.
+unsigned long long ResidentBytes(pid_t pid)
+{
+    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+    unsigned long long size = 0;
+    unsigned long long resident = 0;
+    if (!(statm >> size >> resident))
+        return 0;
+    const long page = sysconf(_SC_PAGESIZE);
+    return resident * static_cast<unsigned long long>(page > 0 ? page : 4096);
+}
 
 } // namespace
 
@@ -159,8 +174,7 @@ bool CPlayerSupervisor::IsStuckOn(const std::string& path)
     const CClock::time_point now = CClock::now();
     std::string mountInfo;
     for (const CRetired& retired : m_retired) {
-        if (!retired.bKilled || retired.songPath.empty() || now - retired.tSince < kStuckAfter ||
-            ProcessState(retired.nPid) != 'D')
+        if (!retired.bKilled || retired.songPath.empty() || now - retired.tSince < kStuckAfter)
             continue;
         if (retired.songPath == path)
             return true;
@@ -179,7 +193,7 @@ void CPlayerSupervisor::Ask()
 {
     if (m_nWatched == 0 || m_bQueryDue || !m_bReady || !m_player.IsRunning())
         return;
-    const unsigned long long resident = ProcessResidentBytes(m_player.Pid());
+    const unsigned long long resident = ResidentBytes(m_player.Pid());
     if (resident > kMaxResidentBytes) {
         Kill("the player swelled to " + std::to_string(resident >> 20) + " MiB");
         return;

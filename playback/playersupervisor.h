@@ -74,8 +74,9 @@ public:
     static constexpr std::size_t kMaxResidentBytes = std::size_t(512) << 20;
     // A player that closed its socket is given this long to end before it is killed.
     static constexpr std::chrono::milliseconds kRetireBound{1000};
-    // A killed player that the kernel has not let go after this long, and that sleeps where no
-    // signal reaches it, is stuck in a file system call.
+    // A killed player ends in a few milliseconds; one that the kernel has not let go after this
+    // long is stuck in a file system call (a thread of it waits for a mount that does not answer,
+    // where no signal reaches it).
     static constexpr std::chrono::milliseconds kStuckAfter{500};
 
     // Takes the player that main started before the application object (or starts one when

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 
 namespace {
@@ -42,27 +38,6 @@ TEST(MountsTest, TheMountOfAPathIsTheDeepestThatHoldsIt)
     }
     EXPECT_EQ(MountPointOf("/anything", ""), "");
     EXPECT_EQ(MountPointOf("/", ReadMountInfo()), "/") << "this process's own list";
-}
-
-TEST(MountsTest, AProcessStateAndSizeAreReadFromTheKernel)
-{
-    EXPECT_EQ(ProcessState(getpid()), 'R');
-    EXPECT_GT(ProcessResidentBytes(getpid()), 1u << 20);
-
-    const pid_t child = fork();
-    if (child == 0) {
-        pause();
-        _exit(0);
-    }
-    ASSERT_GT(child, 0);
-    ASSERT_EQ(kill(child, SIGSTOP), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
-    EXPECT_EQ(ProcessState(child), 'T');
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    EXPECT_EQ(ProcessState(child), '?') << "a process that is gone";
-    EXPECT_EQ(ProcessResidentBytes(child), 0u);
 }
 
 } // namespace
