@@ -7,9 +7,11 @@
 
 namespace {
 
+// Made once, which loads its plug-in: the proof that it works, and the first song and the start
+// sound, which come right after the examination, then start without loading it.
 bool HasElement(const char* name)
 {
-    return CGstElementFactoryPtr(gst_element_factory_find(name)) != nullptr;
+    return AdoptElement(gst_element_factory_make(name, nullptr)) != nullptr;
 }
 
 // playbin picks the MP3 parser and decoder by their capabilities, so ask the same way.

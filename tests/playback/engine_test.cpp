@@ -252,7 +252,8 @@ TEST_F(EngineTest, ASongThatCannotBeBuiltCountsAsAbortedAtOnce)
     RestartThePlayer();
     m_notices.Forget();
     m_engine->PlaySongFile(Local(Songs().shortSong));
-    EXPECT_FALSE(m_engine->IsSongPlaying());
+    // The player's answer clears the flag, before the next tick could look at it.
+    EXPECT_TRUE(PumpUntil([this] { return !m_engine->IsSongPlaying(); }, 100));
     PumpFor(200);
     EXPECT_TRUE(m_notices.Serials().empty()) << "no pipeline is held, so nothing posts";
 }
