@@ -380,6 +380,17 @@ CGstElementPtr BuildSoundPipeline(const CInterfaceSound& sound)
     return pipeline;
 }
 
+// Several MP3 decoders may be installed at the same rank, and playbin would take the first by
+// name: FFmpeg's (gst-libav), which maps all of FFmpeg and the libraries of its filters, tens of
+// megabytes, where the decoder of GStreamer's good plug-ins (mpg123) maps a few hundred
+// kilobytes. The player prefers the small one where it is installed; this changes only its
+// own view of the registry.
+void PreferTheSmallMp3Decoder()
+{
+    if (const CGstElementFactoryPtr decoder{gst_element_factory_find("mpg123audiodec")})
+        gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(decoder.get()), GST_RANK_PRIMARY);
+}
+
 struct CMainLoopUnref
 {
     void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
@@ -404,6 +415,7 @@ public:
             Send({EPlayerMessage::kRuntime, 0, EncodeRuntimeReport(report)});
             return 1;
         }
+        PreferTheSmallMp3Decoder();
         m_pLoop.reset(g_main_loop_new(nullptr, FALSE));
         Send({EPlayerMessage::kReady, 0, {}});
         // The jukebox's start-up check waits for this; it is told unasked, so the examination
