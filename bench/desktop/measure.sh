@@ -7,8 +7,12 @@
 #     every start a second one (each program is started once before the repetitions, so its
 #     files are cached and its settings exist), and the jukebox's main window with the splash
 #     clicked at once;
-#   - resident memory after some seconds of playing a song: of the jukebox's own process, and
-#     of it together with its child processes (the player program that decodes the songs);
+#   - memory after some seconds of playing a song, every subject playing the same file: of the
+#     jukebox's own process, and of it together with its child processes (the player program
+#     that decodes the songs and plays the sounds), each as RSS (resident), PSS (proportional:
+#     each shared page counted by the share of the processes that map it) and unique memory
+#     (private dirty: what no other process shares and only this one's end gives back); the
+#     ratios against the peer use PSS and unique memory;
 #   - CPU % of one core while playing (dancer dancing) and while idle (powered off, Audacious
 #     stopped), and the X server's CPU meanwhile; while playing also of the jukebox together with
 #     its child processes;
@@ -25,11 +29,15 @@
 #
 #   bench/desktop/measure.sh [--reps N] [--jukebox PATH] [--before PATH]
 #                            [--settle S] [--window S] [--no-audacious]
+#                            [--peer-figures FIRST_MS,PSS_MIB,UNIQUE_MIB]
 #
 # --jukebox is the binary to measure (default: build/shell/tavoro-jukebox); --before adds
 # an older build of it (for example main built in a separate folder) as a second subject.
 # --settle is the seconds of playing before memory is read (10), --window the seconds over which
-# CPU is measured (20). Needs the project's test dependencies and quiet: it takes minutes.
+# CPU is measured (20). --peer-figures takes Audacious's first window, PSS and unique memory as
+# measured elsewhere (with --no-audacious) for the targets' ratios. The song gap's target is
+# the specified part (110 ms) plus gst-play-1.0's own song-to-song restart in the same run.
+# Needs the project's test dependencies and quiet: it takes minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build
@@ -39,6 +47,7 @@ reps=5
 settle=10
 window=20
 audacious=yes
+peer_figures=
 while [ $# -gt 0 ]; do
     case $1 in
     --reps) reps=$2; shift 2 ;;
@@ -47,6 +56,7 @@ while [ $# -gt 0 ]; do
     --settle) settle=$2; shift 2 ;;
     --window) window=$2; shift 2 ;;
     --no-audacious) audacious=; shift ;;
+    --peer-figures) peer_figures=$2; shift 2 ;;
     *) sed -n '2,/^set -euo/p' "$0" | sed '$d' >&2; exit 2 ;;
     esac
 done
@@ -130,6 +140,21 @@ cpu_percent() {
         'BEGIN { printf "%.3f", 100 * t / hz / (b - a) }'
 }
 rss_mib() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+# The sum of one field of smaps_rollup (Pss, Private_Dirty, Rss) over process $1 and every
+# process below it, in MiB.
+tree_smaps_mib() {
+    local p kib=0
+    for p in $(tree_pids "$1"); do
+        kib=$((kib + $(awk -v f="$2:" '$1 == f { print $2 }' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)))
+    done
+    awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }'
+}
+# Adds the three memory figures of process $1 and its children to subject $2.
+add_memory() {
+    add "RSS playing, with children (MiB)" "$2" "$(tree_rss_mib "$1")"
+    add "PSS playing, with children (MiB)" "$2" "$(tree_smaps_mib "$1" Pss)"
+    add "unique playing, with children (MiB)" "$2" "$(tree_smaps_mib "$1" Private_Dirty)"
+}
 # The resident memory of process $1 and of every process below it, in MiB.
 tree_pids() {
     local child
@@ -267,7 +292,7 @@ for ((rep = 0; rep < reps; ++rep)); do
         turn_on
         sleep "$settle"
         add "RSS playing (MiB)" "$s" "$(rss_mib "$pid")"
-        add "RSS playing, with children (MiB)" "$s" "$(tree_rss_mib "$pid")"
+        add_memory "$pid" "$s"
         read -r alone tree < <(cpu_percent_alone_and_tree "$pid" "$window")
         add "CPU playing (%)" "$s" "$alone"
         add "CPU playing, with children (%)" "$s" "$tree"
@@ -296,7 +321,7 @@ for ((rep = 0; rep < reps; ++rep)); do
         start_audacious "$work/play/Long Song.mp3"
         sleep "$settle"
         add "RSS playing (MiB)" audacious "$(rss_mib "$pid")"
-        add "RSS playing, with children (MiB)" audacious "$(tree_rss_mib "$pid")"
+        add_memory "$pid" audacious
         read -r alone tree < <(cpu_percent_alone_and_tree "$pid" "$window")
         add "CPU playing (%)" audacious "$alone"
         add "CPU playing, with children (%)" audacious "$tree"
@@ -308,7 +333,7 @@ for ((rep = 0; rep < reps; ++rep)); do
     started+=("$pid")
     sleep "$settle"
     add "RSS playing (MiB)" gst-play "$(rss_mib "$pid")"
-    add "RSS playing, with children (MiB)" gst-play "$(tree_rss_mib "$pid")"
+    add_memory "$pid" gst-play
     read -r alone tree < <(cpu_percent_alone_and_tree "$pid" "$window")
     add "CPU playing (%)" gst-play "$alone"
     add "CPU playing, with children (%)" gst-play "$tree"
@@ -342,7 +367,8 @@ echo
 echo "Desktop measurements, $reps repetitions, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-36s %-9s %9s %9s %9s\n' measure subject min median max
 for metric in "first window (ms)" "main window, splash clicked (ms)" "RSS playing (MiB)" \
-    "RSS playing, with children (MiB)" "CPU playing (%)" "CPU playing, with children (%)" \
+    "RSS playing, with children (MiB)" "PSS playing, with children (MiB)" \
+    "unique playing, with children (MiB)" "CPU playing (%)" "CPU playing, with children (%)" \
     "CPU idle (%)" "X server CPU, idle (%)" "song gap (ms)"; do
     for s in "${subjects[@]}" audacious gst-play; do
         key="$metric/$s"
@@ -374,11 +400,21 @@ for s in "${subjects[@]}"; do
     target "CPU playing, jukebox + player, $s / gst-play" \
         "$(med "CPU playing, with children (%)/$s")" "$(med "CPU playing (%)/gst-play")" 1.0
     if [ -n "$audacious" ]; then
-        target "first window (second start), $s / Audacious" \
-            "$(med "first window (ms)/$s")" "$(med "first window (ms)/audacious")" 0.6
-        target "RSS playing, jukebox + player, $s / Audacious" \
-            "$(med "RSS playing, with children (MiB)/$s")" \
-            "$(med "RSS playing, with children (MiB)/audacious")" 1.0
+        peer_first=$(med "first window (ms)/audacious")
+        peer_pss=$(med "PSS playing, with children (MiB)/audacious")
+        peer_unique=$(med "unique playing, with children (MiB)/audacious")
+        peer=Audacious
+    elif [ -n "$peer_figures" ]; then
+        IFS=, read -r peer_first peer_pss peer_unique <<<"$peer_figures"
+        peer="Audacious (figures given)"
+    fi
+    if [ -n "$audacious$peer_figures" ]; then
+        target "first window (second start), $s / $peer" \
+            "$(med "first window (ms)/$s")" "$peer_first" 0.6
+        target "PSS playing, jukebox + player, $s / $peer" \
+            "$(med "PSS playing, with children (MiB)/$s")" "$peer_pss" 0.8
+        target "unique playing, jukebox + player, $s / $peer" \
+            "$(med "unique playing, with children (MiB)/$s")" "$peer_unique" 1.2
     fi
     awk -v l="RSS playing, jukebox + player, $s / gst-play" \
         -v a="$(med "RSS playing, with children (MiB)/$s")" -v b="$(med "RSS playing (MiB)/gst-play")" \
@@ -386,13 +422,15 @@ for s in "${subjects[@]}"; do
 done
 # The gap itself. Of it, the jukebox specifies 60 ms (the engine's two 30 ms pauses before a
 # song starts) and the wait for the next 100 ms tick after the song's end: 0 to 100 ms, 50 on
-# average. The rest is the player's: its stop and start, the sink's buffer, the stream's start.
+# average. The rest is the player's: its stop and start, the sink's buffer, the stream's start;
+# it is held to gst-play-1.0's own song-to-song restart, measured in the same run.
+reference_gap=$(med "song gap (ms)/gst-play")
 for s in "${subjects[@]}"; do
     # shellcheck disable=SC2086
     read -r lo mid hi < <(stats ${m["song gap (ms)/$s"]:-}; echo)
-    awk -v l="song gap, $s (ms)" -v lo="$lo" -v mid="$mid" -v hi="$hi" 'BEGIN {
-        printf "%-50s %9.0f (%.0f to %.0f)  target <= 152  %s\n", l, mid, lo, hi,
-            mid <= 152 ? "met" : "MISSED"
+    awk -v l="song gap, $s (ms)" -v lo="$lo" -v mid="$mid" -v hi="$hi" -v r="$reference_gap" 'BEGIN {
+        printf "%-50s %9.0f (%.0f to %.0f)  target <= 110 + %.0f  %s\n", l, mid, lo, hi, r,
+            mid <= 110 + r ? "met" : "MISSED"
         printf "%-50s %9s 60 + tick wait 0..100 (50 on average) = 110 expected; beyond: %.0f\n",
             "  of it specified (ms)", "", mid - 110 }'
 done
@@ -412,6 +450,10 @@ if [ -n "$before" ]; then
         "CPU playing, with children (%)/before"
     ratio "RSS playing with children, after / before" "RSS playing, with children (MiB)/after" \
         "RSS playing, with children (MiB)/before"
+    ratio "PSS playing with children, after / before" "PSS playing, with children (MiB)/after" \
+        "PSS playing, with children (MiB)/before"
+    ratio "unique playing with children, after / before" \
+        "unique playing, with children (MiB)/after" "unique playing, with children (MiB)/before"
     awk -v a="$(med "song gap (ms)/after")" -v b="$(med "song gap (ms)/before")" \
         'BEGIN { printf "%-50s %6.1f\n", "song gap, after - before (ms, medians)", a - b }'
 fi
