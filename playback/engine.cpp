@@ -104,6 +104,25 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
             pListener->OnPlaybackBroken();
     }
 
+    // Changes the song's report and tells the listener when that changed anything.
+    template <typename Change> void Report(Change change)
+    {
+        CSongReport changed = report;
+        change(changed);
+        if (changed == report)
+            return;
+        report = std::move(changed);
+        if (pListener)
+            pListener->OnSongReport(report);
+    }
+    void ReportState(std::uint64_t serial, CSongReport::EState state)
+    {
+        Report([serial, state](CSongReport& song) {
+            if (song.nSerial == serial)
+                song.eState = state;
+        });
+    }
+
     void OnPlayerMessage(const CPlayerMessage& message) override
     {
         switch (message.eType) {
@@ -117,15 +136,30 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
                     player.StopWatching();
                     if (!bSongOver)
                         bSongPlaying = bFlagBeforeStart;
+                    ReportState(message.nSerial, CSongReport::EState::kEnded);
                 }
             }
             break;
         case EPlayerMessage::kPosition:
             if (message.nSerial == nSongSerial && nSongSerial != 0) {
-                CPositionReport report;
-                if (DecodePosition(message.text, report)) {
-                    position.nPositionUs = report.nPositionNs < 0 ? -1 : report.nPositionNs / 1000;
-                    position.nLengthUs = report.nDurationNs < 0 ? -1 : report.nDurationNs / 1000;
+                CPositionReport said;
+                if (DecodePosition(message.text, said)) {
+                    const bool bMoved =
+                        said.nPositionNs >= 0 && said.nPositionNs / 1000 != position.nPositionUs;
+                    position.nPositionUs = said.nPositionNs < 0 ? -1 : said.nPositionNs / 1000;
+                    position.nLengthUs = said.nDurationNs < 0 ? -1 : said.nDurationNs / 1000;
+                    // The sink is inside its streaming most of the time while a song plays: a
+                    // song is held only while it also stands still.
+                    Report([&](CSongReport& song) {
+                        song.nLengthUs = position.nLengthUs;
+                        using EState = CSongReport::EState;
+                        if ((song.eState == EState::kSounding ||
+                             song.eState == EState::kStarting) &&
+                            said.bHeld && !bMoved)
+                            song.eState = EState::kHeld;
+                        else if (song.eState == EState::kHeld && (bMoved || !said.bHeld))
+                            song.eState = EState::kSounding;
+                    });
                 }
             }
             break;
@@ -136,7 +170,8 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
                     // A picture anywhere but where the player puts pictures is not shown.
                     if (!IsSongArtPath(said.artPath, songPath, SongArtFolder()))
                         said.artPath.clear();
-                    tags = std::move(said);
+                    tags = said;
+                    Report([&said](CSongReport& song) { song.tags = std::move(said); });
                 }
             }
             break;
@@ -147,6 +182,7 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
                 eSong = ESong::kGone;
                 player.AnswerArrived();
                 bSongPlaying = false;
+                ReportState(message.nSerial, CSongReport::EState::kEnded);
             }
             break;
         case EPlayerMessage::kStopped:
@@ -154,6 +190,10 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
                 nStopAwaited = 0;
             break;
         case EPlayerMessage::kPlaying:
+            if (message.nSerial == nSongSerial &&
+                (report.eState == CSongReport::EState::kStarting ||
+                 report.eState == CSongReport::EState::kHeld))
+                ReportState(message.nSerial, CSongReport::EState::kSounding);
             QueueNotice(message.nSerial, message.eType, message.text);
             break;
         case EPlayerMessage::kEnded:
@@ -234,6 +274,7 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
     // abort, like any song that cannot be played.
     void EndAtOnce(std::uint64_t serial, const std::string& why)
     {
+        ReportState(serial, CSongReport::EState::kEnded);
         bFlagBeforeStart = bSongPlaying;
         bSongPlaying = true;
         nSongSerial = serial;
@@ -244,6 +285,8 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
     }
 
     IPlaybackListener* pListener = nullptr;
+    // What the listener was last told.
+    CSongReport report;
     PauseFunction fnPause;
     CNoticeReceiver receiver;
     CPlayerSupervisor& player;
@@ -293,6 +336,12 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
     d.songPath = absolute;
     d.tags = {};
     d.bSongOver = false;
+    d.Report([serial, &absolute](CSongReport& song) {
+        song = CSongReport();
+        song.eState = CSongReport::EState::kStarting;
+        song.nSerial = serial;
+        song.path = absolute;
+    });
     if (d.player.IsStuckOn(absolute)) {
         // A player killed on this mount is still held by the kernel: the mount does not answer,
         // and another player would only get stuck beside it.
@@ -315,6 +364,7 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
     if (!bSent) {
         // No player, so no pipeline: nothing can ever end this song. Count it as aborted.
         d.bSongPlaying = false;
+        d.ReportState(serial, CSongReport::EState::kEnded);
         return;
     }
     d.player.CountSong();
@@ -338,7 +388,17 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
 
 void CPlaybackEngine::StopPlayback()
 {
-    m_impl->Teardown();
+    CImpl& d = *m_impl;
+    d.Teardown();
+    d.Report([](CSongReport& song) {
+        if (song.eState != CSongReport::EState::kNone && song.eState != CSongReport::EState::kEnded)
+            song.eState = CSongReport::EState::kStopped;
+    });
+}
+
+std::int64_t CPlaybackEngine::PositionUs() const
+{
+    return m_impl->report.Sounds() ? m_impl->position.nPositionUs : -1;
 }
 
 bool CPlaybackEngine::IsSongPlaying() const
@@ -364,15 +424,10 @@ CSongTags CPlaybackEngine::LastTags() const
 void CPlaybackEngine::SetVolume(double dVolume)
 {
     CImpl& d = *m_impl;
-    d.dVolume = std::isnan(dVolume) ? 1.0 : std::clamp(dVolume, 0.0, 1.0);
+    d.dVolume = dVolume;
     // A player that cannot take it now gets it with the next song.
     if (d.player.IsRunning())
         d.player.Send({EPlayerMessage::kVolume, 0, EncodeVolume(d.dVolume)});
-}
-
-double CPlaybackEngine::Volume() const
-{
-    return m_impl->dVolume;
 }
 
 void CPlaybackEngine::OnGraphNotify(int message, std::uintptr_t wParam, std::uintptr_t lParam)
@@ -395,5 +450,6 @@ void CPlaybackEngine::OnGraphNotify(int message, std::uintptr_t wParam, std::uin
         // The song is over: it posts nothing more.
         d.StopNotices();
         d.bSongPlaying = false;
+        d.ReportState(d.nSongSerial, CSongReport::EState::kEnded);
     }
 }

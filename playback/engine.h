@@ -55,8 +55,11 @@ public:
     // or that no player could take, clears it at once. Otherwise only the song's end or abort
     // notice clears it.
     bool IsSongPlaying() const override;
-    // Told when the player program turns out not to run at all.
+    // Told the song's report whenever it changes, and when the player program turns out not to
+    // run at all.
     void SetListener(IPlaybackListener* listener) override;
+    // Where the song that sounds (or is held) stands; -1 otherwise.
+    std::int64_t PositionUs() const override;
 
     // Where the current song stands, as the player last said (it is asked every second while
     // the song plays): microseconds from the song's start, and the song's length; -1 when not
@@ -72,12 +75,11 @@ public:
     // player reads them as the song starts. Kept after the song ends.
     CSongTags LastTags() const;
 
-    // The songs' volume, linear from 0 (silent) to 1 (full, the start): clamped, sent to the
-    // player at once for the song that sounds, and again before every song, so that a player
-    // started anew (after a crash, or replaced after many songs) plays at it too. The interface
-    // sounds are not the engine's and keep full volume.
-    void SetVolume(double dVolume);
-    double Volume() const;
+    // The songs' volume, linear from 0 (silent) to 1 (full, the start), as its owner made it:
+    // sent to the player at once for the song that sounds, and again before every song, so that
+    // a player started anew (after a crash, or replaced after many songs) plays at it too. The
+    // interface sounds keep full volume.
+    void SetVolume(double dVolume) override;
 
     // The graph notification handler, which the engine's receiver calls for every notice:
     // drains the notices the player has sent for the current song, without waiting. lParam is

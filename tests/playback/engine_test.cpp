@@ -571,8 +571,8 @@ TEST_F(EngineTest, TheVolumeScalesTheSongsAndOutlivesTheSongAndThePlayer)
     ASSERT_TRUE(
         PumpUntil([&] { return m_sinks->SinkCount() == 4 && m_sinks->Last()->nBuffers > 20; }));
     EXPECT_PRED1(nearQuarter, m_sinks->Last()->nPeakMillionths.load());
-    m_engine->SetVolume(2.0);
-    EXPECT_DOUBLE_EQ(m_engine->Volume(), 1.0);
+    // A change reaches the song that sounds at once.
+    m_engine->SetVolume(1.0);
     EXPECT_TRUE(PumpUntil([&] { return m_sinks->Last()->nPeakMillionths > full * 9 / 10; }));
     EXPECT_TRUE(m_engine->IsSongPlaying());
     m_engine->StopPlayback();
@@ -755,6 +755,104 @@ TEST_F(EngineTest, WithoutItsPlayerProgramEverySongCountsAsAbortedAtOnce)
     engine.PlaySongFile(Local(Songs().shortSong));
     EXPECT_FALSE(engine.IsSongPlaying());
     qputenv("TAVORO_PLAYER", saved);
+}
+
+} // namespace
+
+namespace {
+
+// What the engine told its listener, in order.
+struct CReportLog final : IPlaybackListener
+{
+    void OnSongReport(const CSongReport& report) override { reports.push_back(report); }
+    void OnPlaybackBroken() override {}
+    std::vector<CSongReport::EState> States() const
+    {
+        std::vector<CSongReport::EState> states;
+        for (const CSongReport& report : reports) {
+            if (states.empty() || states.back() != report.eState)
+                states.push_back(report.eState);
+        }
+        return states;
+    }
+    std::vector<CSongReport> reports;
+};
+
+using EState = CSongReport::EState;
+
+// The engine tells what sounds: a song handed over is starting, then sounds, then ends, each
+// report naming the file as the player got it (absolute, whatever the current folder's name)
+// and, once known, its length; where the song stands is asked while it sounds, and nothing
+// sounds after its end.
+TEST_F(EngineTest, TheEngineReportsWhatSoundsFromItsStartToItsEnd)
+{
+    CReportLog log;
+    m_engine->SetListener(&log);
+    const CWorkingFolder inSongFolder(Local(QFileInfo(Songs().longSong).path()));
+    m_engine->PlaySongFile("long.mp3");
+    ASSERT_FALSE(log.reports.empty());
+    EXPECT_EQ(log.reports.front().eState, EState::kStarting);
+    EXPECT_EQ(log.reports.front().path, Local(Songs().longSong));
+    ASSERT_TRUE(PumpUntil([this] { return m_engine->PositionUs() > 500000; }));
+    EXPECT_TRUE(log.reports.back().Sounds());
+    ASSERT_TRUE(WaitForSongEnd());
+
+    EXPECT_EQ(log.States(),
+              (std::vector<EState>{EState::kStarting, EState::kSounding, EState::kEnded}));
+    const std::uint64_t serial = log.reports.front().nSerial;
+    for (const CSongReport& report : log.reports)
+        EXPECT_EQ(report.nSerial, serial);
+    EXPECT_NEAR(static_cast<double>(log.reports.back().nLengthUs), 3e6, 3e5);
+    EXPECT_EQ(m_engine->PositionUs(), -1);
+    m_engine->SetListener(nullptr);
+}
+
+TEST_F(EngineTest, AStopAndAFileThatCannotPlayAreReportedAsSuchAndEachSongIsANewOne)
+{
+    CReportLog log;
+    m_engine->SetListener(&log);
+    m_engine->PlaySongFile(Local(Songs().longSong));
+    ASSERT_TRUE(PumpUntil([&log] { return log.reports.back().Sounds(); }));
+    m_engine->StopPlayback();
+    EXPECT_EQ(log.reports.back().eState, EState::kStopped);
+    EXPECT_EQ(m_engine->PositionUs(), -1) << "nothing sounds after a stop";
+    const std::uint64_t stopped = log.reports.back().nSerial;
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteBytes(dir.filePath("notes.mp3"), "not a song"));
+    for (const QString& path :
+         {dir.filePath("notes.mp3"), dir.filePath("missing.mp3"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        log.reports.clear();
+        m_engine->PlaySongFile(Local(path));
+        ASSERT_TRUE(PumpUntil([&log] { return log.reports.back().eState == EState::kEnded; }));
+        EXPECT_FALSE(log.reports.front().nSerial == stopped);
+        EXPECT_EQ(log.States(), (std::vector<EState>{EState::kStarting, EState::kEnded}));
+    }
+    m_engine->SetListener(nullptr);
+}
+
+// An output that takes no sound holds the song: the engine says so once the song stands still,
+// and that it sounds again once the output takes sound again.
+TEST_F(EngineTest, AHeldOutputIsReportedAndItsEndToo)
+{
+    QTemporaryDir dir;
+    const QString hold = dir.filePath("hold");
+    ASSERT_TRUE(QFile(hold).open(QIODevice::WriteOnly));
+    qputenv("TAVORO_SINK_HOLD", QFile::encodeName(hold));
+    RestartThePlayer();
+    CReportLog log;
+    m_engine->SetListener(&log);
+    m_engine->PlaySongFile(Local(Songs().longSong));
+    ASSERT_TRUE(PumpUntil([&log] { return log.reports.back().eState == EState::kHeld; }, 20000));
+    EXPECT_TRUE(m_engine->IsSongPlaying());
+
+    ASSERT_TRUE(QFile::remove(hold));
+    ASSERT_TRUE(
+        PumpUntil([&log] { return log.reports.back().eState == EState::kSounding; }, 20000));
+    ASSERT_TRUE(WaitForSongEnd());
+    qunsetenv("TAVORO_SINK_HOLD");
+    m_engine->SetListener(nullptr);
 }
 
 } // namespace

@@ -197,6 +197,7 @@ TEST_F(PlayerBoundsTest, APlayerThatDiesBeforeItIsReadyIsGivenUpAfterAFewTries)
     {
         int nTold = 0;
         void OnPlaybackBroken() override { ++nTold; }
+        void OnSongReport(const CSongReport&) override {}
     };
     for (const char* program : {"/bin/false", "/nonexistent-tavoro-folder/tavoro-player"}) {
         SCOPED_TRACE(program);

@@ -1,5 +1,6 @@
 #include "ui/jukebox/controller.h"
 
+#include "app/songvolume.h"
 #include "library/productname.h"
 #include "library/songlist.h"
 #include "library/songpaths.h"
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -15,7 +17,50 @@ CJukeboxController::CJukeboxController(CSongList& songs, IPlaybackEngine& engine
                                        ISoundPlayer& sounds, IJukeboxView& view)
     : m_songs(songs), m_engine(engine), m_sounds(sounds), m_view(view)
 {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(static_cast<int>(kSettleBound.count()));
+    connect(&m_settle, &QTimer::timeout, this, &CJukeboxController::Settle);
     m_engine.SetListener(this);
+}
+
+void CJukeboxController::OnSongReport(const CSongReport& report)
+{
+    if (std::exchange(m_bHandingOver, false))
+        m_songReport.nSerial = report.nSerial;
+    // A report of another song than the one handed over last is stale.
+    if (report.nSerial != m_songReport.nSerial || report == m_songReport)
+        return;
+    m_songReport = report;
+    if (report.eState != CSongReport::EState::kStarting && !m_bSettled) {
+        m_settle.stop();
+        m_bSettled = true;
+    }
+    emit Changed();
+}
+
+void CJukeboxController::Settle()
+{
+    if (std::exchange(m_bSettled, true))
+        return;
+    emit Changed();
+}
+
+std::int64_t CJukeboxController::PositionUs() const
+{
+    return SongSounds() ? std::max<std::int64_t>(m_engine.PositionUs(), 0) : 0;
+}
+
+bool CJukeboxController::SetVolume(double dVolume)
+{
+    if (!std::isfinite(dVolume))
+        return false;
+    const double volume = ClampSongVolume(dVolume);
+    if (volume != m_dVolume) {
+        m_dVolume = volume;
+        m_engine.SetVolume(volume);
+        emit Changed();
+    }
+    return true;
 }
 
 CJukeboxController::~CJukeboxController()
@@ -140,7 +185,13 @@ void CJukeboxController::PlaySongAt(int nIndex)
 
 void CJukeboxController::PlayFile(const std::string& path, const std::string& title)
 {
+    // The engine reports the song it hands over before it returns; what the desktop is shown
+    // of it waits for the engine to say whether it sounds, at most kSettleBound.
+    m_bHandingOver = true;
+    m_bSettled = false;
+    m_settle.start();
     m_engine.PlaySongFile(path);
+    m_bHandingOver = false;
     if (m_nSongsStarted < std::numeric_limits<std::uint64_t>::max())
         ++m_nSongsStarted;
     m_nowPlaying.bNamed = true;

@@ -3,7 +3,9 @@
 #include "playback/iplaybackengine.h"
 
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -52,9 +54,11 @@ struct CNowPlaying
 };
 
 // The power and next-song state machine of the jukebox window, and the one owner of what
-// plays: the power flag, the current song, the song the title names, and whether Turn On and
-// Play Next can be pressed. The window, the play-list editor and the session-bus interfaces
-// read it and ask it for what they want; Changed() tells them when any of it has changed.
+// plays: the power flag, the current song, the song the title names and what the engine says
+// of it (whether it sounds, its file, tags and length), whether Turn On and Play Next can be
+// pressed, and the songs' volume. The window, the play-list editor and the session-bus
+// interfaces read it and ask it for what they want; Changed() tells them when any of it has
+// changed.
 class CJukeboxController final : public QObject, private IPlaybackListener
 {
     Q_OBJECT
@@ -73,6 +77,23 @@ public:
     int CurrentSong() const { return m_nCurrentSong; }
     void SetCurrentSong(int nIndex) { m_nCurrentSong = nIndex; }
     const CNowPlaying& NowPlaying() const { return m_nowPlaying; }
+    // What the engine last said of the song the controller last started: it goes on after the
+    // power-off command (which only clears the flag) until it ends, and is stopped by Turn Off.
+    const CSongReport& SongReport() const { return m_songReport; }
+    // Whether that song sounds (or its output holds it).
+    bool SongSounds() const { return m_songReport.Sounds(); }
+    // False from a song's start until the engine has said whether it sounds (the player has
+    // read its tags by then), or kSettleBound has passed: until then what the desktop is shown
+    // of the new song would change at once.
+    bool IsSongSettled() const { return m_bSettled; }
+    static constexpr std::chrono::milliseconds kSettleBound{1000};
+    // Where the song that sounds stands, in microseconds from its start; 0 when none sounds.
+    std::int64_t PositionUs() const;
+    // The songs' volume, linear from 0 to 1: full until told otherwise.
+    double Volume() const { return m_dVolume; }
+    // Clamps the volume to 0..1 and gives it to the engine; a value that is no number (NaN, an
+    // infinity) changes nothing, and returns false.
+    bool SetVolume(double dVolume);
     // Whether the power button and Play Next are enabled. Both are enabled until the first
     // UpdateButtonStates, as the window's buttons are.
     bool CanTurnOnOff() const { return m_bCanTurnOnOff; }
@@ -121,6 +142,10 @@ private:
     // IPlaybackListener: on the next turn of the event loop (the engine may be in the middle of
     // a call), switches the jukebox off and shows the playback error, once.
     void OnPlaybackBroken() override;
+    // IPlaybackListener: the report of the song handed over by PlayFile is kept; the engine
+    // makes it before PlaySongFile returns.
+    void OnSongReport(const CSongReport& report) override;
+    void Settle();
 
     void TurnOn();
     void TurnOff();
@@ -139,6 +164,12 @@ private:
     bool m_bCanPlayNext = true;
     std::uint64_t m_nSongsStarted = 0;
     CNowPlaying m_nowPlaying;
+    CSongReport m_songReport;
+    // PlayFile has handed a song over and waits for its first report.
+    bool m_bHandingOver = false;
+    bool m_bSettled = true;
+    QTimer m_settle;
+    double m_dVolume = 1.0;
     bool m_bToldBroken = false;
 };
 

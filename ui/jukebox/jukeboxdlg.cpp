@@ -428,7 +428,10 @@ void CJukeboxDlg::ShowDancerFrame()
 
 void CJukeboxDlg::Pause(int milliseconds)
 {
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    if (m_windows.pause)
+        m_windows.pause(milliseconds);
+    else
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
 void CJukeboxDlg::ShowPlaybackError()

@@ -31,6 +31,9 @@ struct CJukeboxDlgWindows
     std::function<void()> openWebSite;
     // The playback error dialog, when no song can play.
     std::function<void()> runPlaybackError;
+    // How the window pauses around playback changes, blocking its thread: QThread::msleep
+    // unless set (tests record the pauses in the order of everything else).
+    std::function<void(int milliseconds)> pause;
 };
 
 // The jukebox window: five skinned buttons, the dancer, the 100 ms timer, the window's own

@@ -4,8 +4,10 @@
 #include "ui/jukebox/controller.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -179,6 +181,169 @@ TEST(ControllerEngineTest, TheControllerListensToTheEngineWhileItLives)
         EXPECT_NE(engine.m_pListener, nullptr);
     }
     EXPECT_EQ(engine.m_pListener, nullptr);
+}
+
+// The specified steps of each command, as one sequence across the sounds, the engine, the
+// window and the pauses.
+TEST(ControllerSequenceTest, EachCommandTakesItsStepsInTheirOrder)
+{
+    const std::string suffix = " - The Tavoro Jukebox";
+    const struct
+    {
+        const char* szCase;
+        std::function<void(CJukeboxController&, CFakeEngine&)> before;
+        std::function<void(CJukeboxController&, CFakeEngine&)> command;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"Turn On",
+         [](CJukeboxController&, CFakeEngine&) {},
+         [](CJukeboxController& c, CFakeEngine&) { c.OnTurnOnOff(); },
+         {"sound TurnOn", "caption TurnOff", "play /music/song0.mp3", "title song0" + suffix,
+          "pause 200", "pause 200", "dancer"}},
+        {"Turn Off",
+         [](CJukeboxController& c, CFakeEngine&) { c.OnTurnOnOff(); },
+         [](CJukeboxController& c, CFakeEngine&) { c.OnTurnOnOff(); },
+         {"title The Tavoro Jukebox", "off-picture", "sound TurnOff", "caption TurnOn", "stop",
+          "pause 30", "dancer"}},
+        {"Play Next",
+         [](CJukeboxController& c, CFakeEngine&) { c.OnTurnOnOff(); },
+         [](CJukeboxController& c, CFakeEngine&) { c.OnPlayNext(); },
+         {"stop", "pause 30", "sound CHANGESTATION", "play /music/song1.mp3",
+          "title song1" + suffix, "pause 200"}},
+        {"the tick after a song's end",
+         [](CJukeboxController& c, CFakeEngine&) { c.OnTurnOnOff(); },
+         [](CJukeboxController& c, CFakeEngine& e) {
+             e.EndSong();
+             c.AdvanceIfSongEnded();
+         },
+         {"sound CHANGESTATION", "play /music/song1.mp3", "title song1" + suffix, "pause 200"}},
+        {"the tick while a song plays",
+         [](CJukeboxController& c, CFakeEngine&) { c.OnTurnOnOff(); },
+         [](CJukeboxController& c, CFakeEngine&) { c.AdvanceIfSongEnded(); },
+         {}},
+        {"a song chosen in the editor",
+         [](CJukeboxController& c, CFakeEngine&) { c.OnTurnOnOff(); },
+         [](CJukeboxController& c, CFakeEngine&) { c.PlaySongAt(2); },
+         {"play /music/song2.mp3", "title song2" + suffix, "pause 200"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        CCallRecord record;
+        CSongList songs;
+        for (int i = 0; i < 3; ++i) {
+            const std::string title = "song" + std::to_string(i) + ".mp3";
+            songs.AppendSong(title, "/music/" + title);
+        }
+        CFakeEngine engine(&record);
+        CRecordingSounds sounds(&record);
+        CRecordingView view(&record);
+        CJukeboxController controller(songs, engine, sounds, view);
+        c.before(controller, engine);
+        record.Clear();
+        c.command(controller, engine);
+        EXPECT_EQ(record.Calls(), c.expected);
+    }
+}
+
+// What the engine says of the song the controller started is what the controller tells: whether
+// it sounds, and, once it has said so (or a second has passed), that the new song has settled.
+TEST_F(ControllerTest, TheEnginesReportOfTheSongStartedIsKeptAndAnnounced)
+{
+    AddSongs(2);
+    int nChanges = 0;
+    QObject::connect(&m_controller, &CJukeboxController::Changed, [&nChanges] { ++nChanges; });
+    m_controller.OnTurnOnOff();
+    EXPECT_FALSE(m_controller.SongSounds());
+    EXPECT_FALSE(m_controller.IsSongSettled());
+    EXPECT_EQ(m_controller.SongReport().path, "/music/song0.mp3");
+
+    nChanges = 0;
+    m_engine.Sound();
+    EXPECT_TRUE(m_controller.SongSounds());
+    EXPECT_TRUE(m_controller.IsSongSettled());
+    EXPECT_EQ(nChanges, 1);
+    m_engine.m_nPositionUs = 1500000;
+    EXPECT_EQ(m_controller.PositionUs(), 1500000);
+
+    // The power-off command: the song goes on, and is still told, until it ends.
+    m_controller.ClearPowerFlag();
+    EXPECT_TRUE(m_controller.SongSounds());
+    m_engine.EndSong();
+    EXPECT_FALSE(m_controller.SongSounds());
+    EXPECT_EQ(m_controller.PositionUs(), 0);
+
+    // Turn Off stops the song: nothing sounds.
+    m_controller.OnTurnOnOff();
+    m_engine.Sound();
+    ASSERT_TRUE(m_controller.SongSounds());
+    m_controller.OnTurnOnOff();
+    EXPECT_FALSE(m_controller.SongSounds());
+    EXPECT_EQ(m_controller.SongReport().eState, CSongReport::EState::kStopped);
+}
+
+TEST_F(ControllerTest, AReportOfAnEarlierSongChangesNothing)
+{
+    AddSongs(2);
+    m_controller.OnTurnOnOff();
+    const CSongReport first = m_engine.Report();
+    m_controller.OnPlayNext();
+    CSongReport stale = first;
+    stale.eState = CSongReport::EState::kSounding;
+    m_engine.Tell(stale);
+    EXPECT_FALSE(m_controller.SongSounds());
+    EXPECT_EQ(m_controller.SongReport().path, "/music/song1.mp3");
+}
+
+TEST_F(ControllerTest, ANewSongSettlesAfterTheBoundWhenTheEngineSaysNothing)
+{
+    AddSongs(1);
+    m_controller.OnTurnOnOff();
+    ASSERT_FALSE(m_controller.IsSongSettled());
+    const auto pumpFor = [this](int milliseconds) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_controller.IsSongSettled() && clock.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    pumpFor(static_cast<int>(CJukeboxController::kSettleBound.count()) / 2);
+    EXPECT_FALSE(m_controller.IsSongSettled()) << "not before its bound";
+    pumpFor(5000);
+    EXPECT_TRUE(m_controller.IsSongSettled());
+}
+
+// The songs' volume has one owner: clamped once, given to the engine, announced; what is no
+// number changes nothing.
+TEST_F(ControllerTest, TheSongsVolumeIsClampedGivenToTheEngineAndAnnounced)
+{
+    int nChanges = 0;
+    QObject::connect(&m_controller, &CJukeboxController::Changed, [&nChanges] { ++nChanges; });
+    EXPECT_DOUBLE_EQ(m_controller.Volume(), 1.0);
+    const struct
+    {
+        double dAsked;
+        bool bTaken;
+        double dVolume;
+    } cases[] = {
+        {0.25, true, 0.25},
+        {2.0, true, 1.0},
+        {-1.0, true, 0.0},
+        {std::numeric_limits<double>::quiet_NaN(), false, 0.0},
+        {std::numeric_limits<double>::infinity(), false, 0.0},
+        {-std::numeric_limits<double>::infinity(), false, 0.0},
+        {0.0, true, 0.0},
+    };
+    std::vector<double> given;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dAsked);
+        const double before = m_controller.Volume();
+        const int changesBefore = nChanges;
+        EXPECT_EQ(m_controller.SetVolume(c.dAsked), c.bTaken);
+        EXPECT_DOUBLE_EQ(m_controller.Volume(), c.dVolume);
+        EXPECT_EQ(nChanges - changesBefore, c.dVolume != before ? 1 : 0);
+        if (c.dVolume != before)
+            given.push_back(c.dVolume);
+    }
+    EXPECT_EQ(m_engine.m_volumes, given) << "the engine is given each new volume once";
 }
 
 struct CAdvanceCase

@@ -551,6 +551,48 @@ TEST_F(JukeboxDlgTest, DropsThatDoNotQualifyPlayNothing)
 
 namespace {
 
+// The window's buttons take the controller's steps in their order: the sound before the song
+// on Turn On, the stop before the pause on Turn Off and Play Next.
+TEST(JukeboxDlgSequence, ButtonsTakeTheirStepsInTheirOrder)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"a.mp3", "b.mp3"})
+        QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
+    const CWorkingFolder inFolder(QFile::encodeName(folder.path()).toStdString());
+    CAppState app;
+    CSongList songs;
+    CCallRecord record;
+    CFakeEngine engine(&record);
+    CRecordingSounds sounds(&record);
+    CSettingsStore store(QStringLiteral("Quorvel"), kAppName);
+    CJukeboxDlgWindows windows;
+    windows.pause = record.Pause();
+    CJukeboxDlg dlg(app, store, songs, engine, sounds, windows);
+    const std::string a = songs.FindSongByIndex(0).path;
+    const std::string b = songs.FindSongByIndex(1).path;
+
+    record.Clear();
+    dlg.Button(CJukeboxDlg::kTurnOn)->click();
+    EXPECT_EQ(record.Calls(),
+              (std::vector<std::string>{"sound TurnOn", "play " + a, "pause 200", "pause 200"}));
+
+    record.Clear();
+    dlg.Button(CJukeboxDlg::kPlayNext)->click();
+    EXPECT_EQ(record.Calls(), (std::vector<std::string>{"stop", "pause 30", "sound CHANGESTATION",
+                                                        "play " + b, "pause 200"}));
+
+    record.Clear();
+    engine.EndSong();
+    dlg.OnTimer();
+    EXPECT_EQ(record.Calls(),
+              (std::vector<std::string>{"sound CHANGESTATION", "play " + a, "pause 200"}));
+
+    record.Clear();
+    dlg.Button(CJukeboxDlg::kTurnOn)->click();
+    EXPECT_EQ(record.Calls(), (std::vector<std::string>{"sound TurnOff", "stop", "pause 30"}));
+    dlg.close();
+}
+
 TEST(JukeboxDlgSounds, EachCommandPlaysItsSoundBeforeItsWindow)
 {
     QTemporaryDir folder;
