@@ -646,13 +646,14 @@ private:
                 GstState newState = GST_STATE_VOID_PENDING;
                 gst_message_parse_state_changed(message, nullptr, &newState, nullptr);
                 if (newState == GST_STATE_PLAYING) {
-                    Notify(song, EPlayerMessage::kPlaying);
                     // By now the file's own tags have come: a song without a picture of its
-                    // own may have a cover beside it.
+                    // own may have a cover beside it. The tags go first, so the engine knows
+                    // them all when it hears that the song plays.
                     if (song.tags.artPath.empty() && !std::exchange(song.bCoverTaken, true)) {
                         song.tags.artPath = song.cover;
                         SendTags(song);
                     }
+                    Notify(song, EPlayerMessage::kPlaying);
                 }
             }
             break;
