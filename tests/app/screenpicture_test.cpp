@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,6 +71,39 @@ TEST(ScreenPicture, EveryPictureHasTheSameDrawingAtTwiceTheSize)
         EXPECT_NE(doubled, base.scaled(picture.Doubled().size(), Qt::IgnoreAspectRatio,
                                        Qt::SmoothTransformation))
             << qPrintable(name);
+    }
+}
+
+// The picture's pixels as they show on a white ground.
+QImage OnWhite(const QPixmap& pixmap)
+{
+    QImage pixels = pixmap.toImage();
+    pixels.setDevicePixelRatio(1);
+    QImage image(pixels.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, pixels);
+    return image;
+}
+
+// The message boxes' icons likewise: reduced to their own size the drawings at twice the size
+// are the same signs, and they are drawn anew, not enlarged.
+TEST(ScreenPicture, MessageIconsHaveTheSameDrawingAtTwiceTheSize)
+{
+    for (const char* szName : {"message-information", "message-warning", "message-error"}) {
+        const CScreenPicture icon = LoadIconPicture(QLatin1String(szName));
+        ASSERT_FALSE(icon.IsNull()) << szName;
+        ASSERT_EQ(icon.Doubled().size(), 2 * icon.Size()) << szName;
+        const QImage reduced =
+            OnWhite(icon.Doubled())
+                .scaled(icon.Size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(MeanDifference(reduced, OnWhite(icon.Base())), 8.0) << szName;
+        const QImage doubled = OnWhite(icon.Doubled());
+        EXPECT_NE(doubled, OnWhite(icon.Base()).scaled(icon.Doubled().size())) << szName;
+        EXPECT_NE(doubled, OnWhite(icon.Base())
+                               .scaled(icon.Doubled().size(), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation))
+            << szName;
     }
 }
 
