@@ -6,13 +6,11 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include <algorithm>
-
 CFrameLineColours StyleFrameLineColours(const QFrame& frame)
 {
     // The style draws the frame's shape on a small square at scale 1, with the frame's palette
     // and state; the middle of each side is that side's colour.
-    const int nSide = 8 * std::max(frame.frameWidth(), 1);
+    const int nSide = 8;
     QImage probe(nSide, nSide, QImage::Format_ARGB32_Premultiplied);
     probe.fill(Qt::transparent);
     QStyleOptionFrame option;
@@ -34,16 +32,15 @@ CFrameLineColours StyleFrameLineColours(const QFrame& frame)
             probe.pixelColor(nMiddle, nSide - 1), probe.pixelColor(nSide - 1, nMiddle)};
 }
 
-void FillFrameLines(QPainter& painter, const QRect& rect, int nWidth,
-                    const CFrameLineColours& colours)
+void FillFrameLines(QPainter& painter, const QRect& rect, const CFrameLineColours& colours)
 {
-    if (nWidth <= 0 || rect.width() < 2 * nWidth || rect.height() < 2 * nWidth)
+    if (rect.width() < 2 || rect.height() < 2)
         return;
     // Whole rectangles, without a pen: a filled rectangle's edges round to the same device
     // pixels as the widgets' own edges.
     const int x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
-    painter.fillRect(QRect(x, y, w - nWidth, nWidth), colours.top);
-    painter.fillRect(QRect(x, y + nWidth, nWidth, h - 2 * nWidth), colours.left);
-    painter.fillRect(QRect(x, y + h - nWidth, w, nWidth), colours.bottom);
-    painter.fillRect(QRect(x + w - nWidth, y, nWidth, h - nWidth), colours.right);
+    painter.fillRect(QRect(x, y, w - 1, 1), colours.top);
+    painter.fillRect(QRect(x, y + 1, 1, h - 2), colours.left);
+    painter.fillRect(QRect(x, y + h - 1, w, 1), colours.bottom);
+    painter.fillRect(QRect(x + w - 1, y, 1, h - 1), colours.right);
 }

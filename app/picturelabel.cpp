@@ -38,9 +38,10 @@ void CPictureLabel::ShowForRatio()
 void CPictureLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const int nFrame = frameWidth();
-    if (nFrame > 0)
-        FillFrameLines(painter, frameRect(), nFrame, StyleFrameLineColours(*this));
+    if (frameWidth() == 1)
+        FillFrameLines(painter, frameRect(), StyleFrameLineColours(*this));
+    else if (frameWidth() > 1)
+        drawFrame(&painter);
     if (m_picture.IsNull())
         return;
     // The inside of the frame in device pixels, its edges rounded as the frame's bands round

@@ -32,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        FillFrameLines(painter, frameRect(), frameWidth(), StyleFrameLineColours(*this));
+        FillFrameLines(painter, frameRect(), StyleFrameLineColours(*this));
     }
     void resizeEvent(QResizeEvent*) override { m_content.setGeometry(contentsRect()); }
 

@@ -179,9 +179,9 @@ bool CDragListBox::event(QEvent* event)
     // The list's own paint, not its viewport's: the style has drawn the frame around the rows,
     // which at some screen scales leaves a side out or only half of it. Filled again as whole
     // bands in the style's colours, it is the same frame at scale 1.
-    if (event->type() == QEvent::Paint && frameWidth() > 0) {
+    if (event->type() == QEvent::Paint && frameWidth() == 1) {
         QPainter painter(this);
-        FillFrameLines(painter, frameRect(), frameWidth(), StyleFrameLineColours(*this));
+        FillFrameLines(painter, frameRect(), StyleFrameLineColours(*this));
     }
     return bHandled;
 }
