@@ -55,6 +55,16 @@ std::string PercentDecoded(std::string_view text)
 
 } // namespace
 
+QString OneLineText(const QString& text)
+{
+    const QChar kReturnSymbol(0x21B5);
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), kReturnSymbol);
+    line.replace(QLatin1Char('\n'), kReturnSymbol);
+    line.replace(QLatin1Char('\r'), kReturnSymbol);
+    return line;
+}
+
 std::string PathOfFileUrl(std::string_view url)
 {
     if (!StartsWithIgnoringCase(url, "file:"))

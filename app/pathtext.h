@@ -10,6 +10,9 @@ class QMimeData;
 // Paths and titles are kept as the file system's bytes; windows show them as text.
 QString PathToText(const std::string& path);
 std::string TextToPath(const QString& text);
+// A name as one line of a list shows it: each line break (CR LF, LF or CR) as "↵", so the name
+// keeps one row and shows where it breaks. Only the text shown changes, never the name.
+QString OneLineText(const QString& text);
 
 // The path bytes of a local file's URL ("file:///p", "file://localhost/p", "file:/p"), each
 // "%XX" the byte itself, so a name that is not UTF-8 comes back unchanged; empty for any other

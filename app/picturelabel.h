@@ -5,7 +5,10 @@
 #include <QLabel>
 
 // A picture control: a label showing a picture with the pixels for its screen's scale, chosen
-// again when the window moves to a screen of another scale.
+// again when the window moves to a screen of another scale. The picture fills the inside of the
+// control's frame (the windows give the control the picture's size and the frame's), and both
+// lie on whole device pixels at any scale: the frame shows whole on every side, and no line of
+// the window shows between the frame and the picture.
 class CPictureLabel final : public QLabel
 {
     Q_OBJECT
@@ -20,6 +23,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ShowForRatio();

@@ -48,3 +48,12 @@ QIcon LoadIconResource(int id)
         icon.addFile(QStringLiteral(":/res/") + name);
     return icon;
 }
+
+CScreenPicture LoadIconPicture(const QString& name)
+{
+    const QString path = QStringLiteral(":/res/") + name;
+    const QString own = path + QStringLiteral(".png");
+    const QString doubled = path + QStringLiteral("@2x.png");
+    return CScreenPicture(QFile::exists(own) ? QPixmap(own, "PNG") : QPixmap(),
+                          QFile::exists(doubled) ? QPixmap(doubled, "PNG") : QPixmap());
+}

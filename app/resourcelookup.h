@@ -17,3 +17,6 @@ CScreenPicture LoadScreenPicture(const QString& name);
 CScreenPicture LoadScreenPicture(int id);
 // The icon file's images and, beside it, its images for screens at twice the scale.
 QIcon LoadIconResource(int id);
+// A picture with a transparent ground, stored as "NAME.png" with its drawing at twice the scale
+// as "NAME@2x.png" (the message boxes' icons: "message-warning").
+CScreenPicture LoadIconPicture(const QString& name);

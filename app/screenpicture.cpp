@@ -26,3 +26,18 @@ QPixmap CScreenPicture::ForRatio(qreal fRatio) const
     }
     return m_reduced;
 }
+
+QPixmap CScreenPicture::ForDeviceSize(QSize deviceSize, qreal fRatio) const
+{
+    QPixmap pixels = ForRatio(fRatio);
+    if (pixels.isNull() || deviceSize.isEmpty() || pixels.size() == deviceSize)
+        return pixels;
+    if (m_fitted.size() != deviceSize || !qFuzzyCompare(m_fitted.devicePixelRatio(), fRatio)) {
+        const QPixmap& source = fRatio > 1 && !m_doubled.isNull() ? m_doubled : m_base;
+        QImage fitted =
+            source.toImage().scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        fitted.setDevicePixelRatio(fRatio);
+        m_fitted = QPixmap::fromImage(std::move(fitted));
+    }
+    return m_fitted;
+}

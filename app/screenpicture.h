@@ -25,6 +25,11 @@ public:
     // The pixels to paint on a device of that ratio, carrying the ratio: drawn at a point they
     // are copied one to one, Size() × ratio device pixels (rounded).
     QPixmap ForRatio(qreal fRatio) const;
+    // The pixels that fill a rectangle of that many device pixels on a device of that ratio. A
+    // rectangle at a fractional place may round to a device pixel more or less than Size() ×
+    // ratio: then the drawing at twice the size (the own pixels where there is none) reduced
+    // smoothly to exactly that size; else the pixels for the ratio.
+    QPixmap ForDeviceSize(QSize deviceSize, qreal fRatio) const;
 
 private:
     QPixmap m_base;
@@ -32,4 +37,6 @@ private:
     // The last reduction made, kept: a window asks at one ratio again and again.
     mutable QPixmap m_reduced;
     mutable qreal m_fReducedRatio = 0;
+    // The last picture made to fit a device rectangle, kept likewise.
+    mutable QPixmap m_fitted;
 };

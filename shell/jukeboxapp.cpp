@@ -1,6 +1,7 @@
 #include "shell/jukeboxapp.h"
 
 #include "app/dialogcolours.h"
+#include "app/jukeboxstyle.h"
 #include "app/keyowner.h"
 #include "app/languagedetect.h"
 #include "app/settingsstore.h"
@@ -70,6 +71,9 @@ bool CJukeboxApp::InitInstance()
     // A key pressed in one window never reaches another (a dialog that ends at Esc must not end
     // the window below it too).
     CKeyOwnership keyOwnership;
+    // The look of every window and message box from here on, the first message box included:
+    // the desktop's style with the jukebox's own message-box icons.
+    UseJukeboxStyle();
     std::error_code error;
     m_szStartDir = std::filesystem::current_path(error).string();
 

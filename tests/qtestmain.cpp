@@ -1,9 +1,9 @@
 // Shared main of the test executables that need Qt: one QApplication on the offscreen
 // platform, and a private HOME so that no test can reach the user's real settings.
 //
-// The offscreen platform gets four screens: the primary one as the platform's default (800 x 600
-// at 96 dpi, device pixel ratio 1) and, far to its right, one each at ratios 1.25, 1.5 and 2
-// (tests/common/scaledscreens.h), so a test shows a window at today's desktop scales without a
+// The offscreen platform gets five screens: the primary one as the platform's default (800 x 600
+// at 96 dpi, device pixel ratio 1) and, far to its right, one each at ratios 1.25, 1.5, 1.75 and
+// 2 (tests/common/scaledscreens.h), so a test shows a window at today's desktop scales without a
 // process of its own per scale.
 #include "tests/common/scaledscreens.h"
 

@@ -159,6 +159,49 @@ TEST(ResourceInventory, HoldsExactlyTheListedPicturesAndNoLocalizedSplash)
     EXPECT_TRUE(LoadBitmapResource(QStringLiteral("SPLASH-GERMAN")).isNull());
 }
 
+// The message boxes' icons: a picture of 32 pixels on a transparent ground, and its drawing at
+// twice the size beside it.
+const char* const kMessageIcons[] = {"message-information", "message-warning", "message-error"};
+
+TEST(ResourceInventory, MessageIconsAreTransparentPicturesAtBothScales)
+{
+    for (const char* szName : kMessageIcons) {
+        for (const int nScale : {1, 2}) {
+            const QString path =
+                QStringLiteral(":/res/%1%2.png")
+                    .arg(QLatin1String(szName), nScale == 2 ? QStringLiteral("@2x") : QString());
+            QImageReader reader(path, "png");
+            const QImage image = reader.read();
+            ASSERT_FALSE(image.isNull()) << qPrintable(path) << " is missing";
+            EXPECT_EQ(image.size(), QSize(32, 32) * nScale) << qPrintable(path);
+            ASSERT_TRUE(image.hasAlphaChannel()) << qPrintable(path);
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0)
+                << qPrintable(path) << ": the corners are clear";
+            EXPECT_EQ(qAlpha(image.pixel(image.width() - 1, 0)), 0) << qPrintable(path);
+            EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() * 3 / 4)), 255)
+                << qPrintable(path) << ": the sign is drawn";
+        }
+    }
+}
+
+// Every PNG file of the resources is listed: a bitmap's drawing at twice the scale, the window
+// icon's images for twice the scale, or a message box's icon at one of its scales.
+TEST(ResourceInventory, HoldsExactlyTheListedPngFiles)
+{
+    QSet<QString> expected{QStringLiteral("128-64.png"), QStringLiteral("128-96.png")};
+    for (const CPicture& picture : AllPictures())
+        expected.insert(QString::fromStdString(picture.szName).toUpper() +
+                        QStringLiteral("@2x.png"));
+    for (const char* szName : kMessageIcons) {
+        expected.insert(QLatin1String(szName) + QStringLiteral(".png"));
+        expected.insert(QLatin1String(szName) + QStringLiteral("@2x.png"));
+    }
+    QSet<QString> present;
+    for (const QString& name : QDir(QStringLiteral(":/res")).entryList({QStringLiteral("*.png")}))
+        present.insert(name);
+    EXPECT_EQ(present, expected);
+}
+
 TEST(ResourceInventory, EverySkinStateLooksDifferentFromTheOthers)
 {
     for (const CSkinSet& set : kSkinSets) {

@@ -5,10 +5,13 @@
 #include "app/resourcelookup.h"
 #include "app/screenpicture.h"
 #include "app/skinbutton.h"
+#include "tests/common/framecheck.h"
 #include "tests/common/scaledscreens.h"
 
 #include <QDir>
 #include <QIcon>
+#include <QLabel>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,6 +74,39 @@ TEST(ScreenPicture, EveryPictureHasTheSameDrawingAtTwiceTheSize)
     }
 }
 
+// The picture's pixels as they show on a white ground.
+QImage OnWhite(const QPixmap& pixmap)
+{
+    QImage pixels = pixmap.toImage();
+    pixels.setDevicePixelRatio(1);
+    QImage image(pixels.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, pixels);
+    return image;
+}
+
+// The message boxes' icons likewise: reduced to their own size the drawings at twice the size
+// are the same signs, and they are drawn anew, not enlarged.
+TEST(ScreenPicture, MessageIconsHaveTheSameDrawingAtTwiceTheSize)
+{
+    for (const char* szName : {"message-information", "message-warning", "message-error"}) {
+        const CScreenPicture icon = LoadIconPicture(QLatin1String(szName));
+        ASSERT_FALSE(icon.IsNull()) << szName;
+        ASSERT_EQ(icon.Doubled().size(), 2 * icon.Size()) << szName;
+        const QImage reduced =
+            OnWhite(icon.Doubled())
+                .scaled(icon.Size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(MeanDifference(reduced, OnWhite(icon.Base())), 8.0) << szName;
+        const QImage doubled = OnWhite(icon.Doubled());
+        EXPECT_NE(doubled, OnWhite(icon.Base()).scaled(icon.Doubled().size())) << szName;
+        EXPECT_NE(doubled, OnWhite(icon.Base())
+                               .scaled(icon.Doubled().size(), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation))
+            << szName;
+    }
+}
+
 TEST(ScreenPicture, PixelsForEachRatio)
 {
     const CScreenPicture picture = LoadScreenPicture(QStringLiteral("On1"));
@@ -130,6 +166,76 @@ TEST(ScreenPicture, PictureLabelShowsThePixelsForItsScale)
         ASSERT_TRUE(ShowAtRatio(label, ratio)) << ratio;
         EXPECT_EQ(Rgb(label.grab()), Rgb(picture.ForRatio(ratio))) << ratio;
         label.hide();
+    }
+}
+
+// A rectangle at a fractional place may round to one device pixel more or less than the
+// picture's size times the ratio: the pixels for it fill it exactly, from the drawing at twice
+// the size.
+TEST(ScreenPicture, PixelsForAnyDeviceSizeComeFromTheDrawingAtTwiceTheSize)
+{
+    const CScreenPicture picture = LoadScreenPicture(210);
+    ASSERT_FALSE(picture.Doubled().isNull());
+    EXPECT_EQ(picture.ForDeviceSize(QSize(83, 144), 1).cacheKey(), picture.Base().cacheKey());
+    EXPECT_EQ(picture.ForDeviceSize(QSize(166, 288), 2).cacheKey(), picture.Doubled().cacheKey());
+    const QPixmap forRatio = picture.ForRatio(1.25);
+    ASSERT_EQ(forRatio.size(), QSize(104, 180));
+    EXPECT_EQ(picture.ForDeviceSize(QSize(104, 180), 1.25).cacheKey(), forRatio.cacheKey());
+    for (const QSize size : {QSize(103, 180), QSize(105, 181), QSize(104, 179)}) {
+        const QPixmap fitted = picture.ForDeviceSize(size, 1.25);
+        ASSERT_EQ(fitted.size(), size);
+        EXPECT_EQ(fitted.devicePixelRatio(), 1.25);
+        EXPECT_EQ(
+            Rgb(fitted),
+            Rgb(picture.Doubled()).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+            << size.width() << "x" << size.height();
+    }
+}
+
+// A picture control with a sunken frame, wherever it lies in its window and at every scale:
+// the frame shows whole on every side and the picture fills the inside, with nothing of the
+// window between them.
+TEST(ScreenPicture, FramedPictureLabelFillsItsFrameAtEveryScaleAndPlace)
+{
+    const QColor blue(0, 80, 143);
+    const CScreenPicture picture = LoadScreenPicture(210);
+    for (double ratio : EveryRatio()) {
+        QWidget window;
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, blue);
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        window.resize(200, 340);
+        std::vector<CPictureLabel*> labels;
+        // Four places, each a pixel further on than the last in both directions.
+        for (const QPoint place :
+             {QPoint(5, 5), QPoint(100, 6), QPoint(7, 170), QPoint(102, 171)}) {
+            auto* label = new CPictureLabel(&window);
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            label->SetPicture(picture);
+            label->setGeometry(QRect(place, picture.Size() + QSize(2, 2)));
+            labels.push_back(label);
+        }
+        QLabel plain;
+        plain.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        plain.setPalette(palette);
+        plain.resize(labels.front()->size());
+        const QImage style = plain.grab().toImage();
+        const QPoint middle(style.width() / 2, style.height() / 2);
+        const QRgb colours[4] = {style.pixel(middle.x(), 0), style.pixel(0, middle.y()),
+                                 style.pixel(middle.x(), style.height() - 1),
+                                 style.pixel(style.width() - 1, middle.y())};
+        ASSERT_TRUE(ShowAtRatio(window, ratio)) << ratio;
+        const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const CPictureLabel* label : labels) {
+            const ESide sides[] = {ESide::Top, ESide::Left, ESide::Bottom, ESide::Right};
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_TRUE(FrameLineWhole(AcrossSide(shown, ratio, label->geometry(), sides[k]),
+                                           blue.rgb(), colours[k] | 0xff000000u, ratio))
+                    << "at " << label->x() << "," << label->y() << ", ratio " << ratio << ", "
+                    << SideName(sides[k]) << " side";
+            }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <vector>
 
 // The screens at other device pixel ratios that the tests' main gives the offscreen platform,
 // far to the right of the primary screen (ratio 1), so that no test that places a window by
@@ -20,10 +21,20 @@ struct CScaledScreen
 inline constexpr CScaledScreen kScaledScreens[] = {
     {"ratio-1.25", 1.25, 100000},
     {"ratio-1.5", 1.5, 110000},
-    {"ratio-2", 2.0, 120000},
+    {"ratio-1.75", 1.75, 120000},
+    {"ratio-2", 2.0, 130000},
 };
 inline constexpr int kScaledScreenWidth = 4000;
 inline constexpr int kScaledScreenHeight = 3000;
+
+// Every ratio a test can show a window at: the primary screen's 1, then the scaled screens'.
+inline std::vector<double> EveryRatio()
+{
+    std::vector<double> ratios{1.0};
+    for (const CScaledScreen& screen : kScaledScreens)
+        ratios.push_back(screen.fRatio);
+    return ratios;
+}
 
 // The screen at that ratio (1 is the primary one), or null when the platform has none.
 inline QScreen* ScreenAtRatio(double fRatio)

@@ -349,6 +349,17 @@ xwd_pixels() {
     tail -c +"$((header + 1))" "$1"
 }
 same_picture() { cmp -s <(xwd_pixels "$1") <(xwd_pixels "$2"); }
+# settled_screenshot WIN FILE: a picture of the window once two taken in a row agree.
+screenshot_agrees() {
+    screenshot "$1" "$work/now.xwd" || return 1
+    same_picture "$work/now.xwd" "$2" && return 0
+    mv "$work/now.xwd" "$2"
+    return 1
+}
+settled_screenshot() {
+    screenshot "$1" "$2"
+    wait_until 0 "the window to settle" screenshot_agrees "$1" "$2"
+}
 
 # Pixel positions of the jukebox window's skinned buttons (inside each, near its top-left
 # corner), from the window's template in dialog units of "Comic Sans MS" 8 pt (7, 15).

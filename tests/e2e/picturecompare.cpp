@@ -1,7 +1,9 @@
 // tavoro_e2e_picturecompare: compares two window pictures taken with xwd, one at the screen
-// scale 1 and one at a whole-number scale N, the way a person would look at them: the larger one
-// reduced to the smaller one's size (the mean of each N x N block) must differ from it by less
-// than a limit, on average per colour channel (0 to 255).
+// scale 1 and one at a larger scale N, the way a person would look at them: the larger one
+// reduced to the smaller one's size must differ from it by less than a limit, on average per
+// colour channel (0 to 255). At a whole-number scale the larger picture is N times the size and
+// each N x N block is reduced to its mean; at a fractional one (1.5) its edges may round to a
+// pixel more or less than N times the size, and it is reduced smoothly.
 //     tavoro_e2e_picturecompare SMALL.xwd LARGE.xwd N LIMIT [LARGE-REDUCED.png]
 // Prints the difference; exits 0 when it is below the limit, 1 when not, 2 on unreadable input.
 // Reads the true-colour ZPixmap pictures that xwd takes of a 24- or 32-bit X screen.
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -80,18 +83,23 @@ int main(int argc, char** argv)
     }
     const QImage small = ReadXwd(QString::fromLocal8Bit(argv[1]));
     const QImage large = ReadXwd(QString::fromLocal8Bit(argv[2]));
-    const int scale = std::atoi(argv[3]);
+    const double scale = std::atof(argv[3]);
     const double limit = std::atof(argv[4]);
-    if (small.isNull() || large.isNull() || scale < 1) {
+    if (small.isNull() || large.isNull() || !(scale >= 1)) {
         std::fprintf(stderr, "picturecompare: unreadable picture or scale\n");
         return 2;
     }
-    if (large.size() != small.size() * scale) {
-        std::printf("sizes differ: %dx%d at scale %d is not %dx%d\n", small.width(), small.height(),
+    const bool bWholeScale = scale == std::floor(scale);
+    const QSizeF expected = QSizeF(small.size()) * scale;
+    if (std::abs(large.width() - expected.width()) >= (bWholeScale ? 0.5 : 1) ||
+        std::abs(large.height() - expected.height()) >= (bWholeScale ? 0.5 : 1)) {
+        std::printf("sizes differ: %dx%d at scale %g is not %dx%d\n", small.width(), small.height(),
                     scale, large.width(), large.height());
         return 1;
     }
-    const QImage reduced = Reduce(large, scale, small.size());
+    const QImage reduced =
+        bWholeScale ? Reduce(large, int(scale), small.size())
+                    : large.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (argc > 5)
         reduced.save(QString::fromLocal8Bit(argv[5]));
     double sum = 0;

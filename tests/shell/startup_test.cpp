@@ -1,4 +1,5 @@
 #include "app/dialogcolours.h"
+#include "app/jukeboxstyle.h"
 #include "library/playlistfile.h"
 #include "library/songlist.h"
 #include "shell/jukeboxapp.h"
@@ -99,11 +100,13 @@ TEST_F(StartupTest, StartSoundRunsUnderTheSplashAndStopsWhenItCloses)
     std::vector<std::string> playedWhileSplash;
     std::vector<std::string> playedAtJukebox;
     bool bColoursUnderSplash = false;
+    bool bJukeboxStyleUnderSplash = false;
     QString jukeboxTitle;
     OnNextWindow([&](QWidget* splash) {
         ASSERT_NE(qobject_cast<CSplashDlg*>(splash), nullptr);
         playedWhileSplash = sounds->m_played;
         bColoursUnderSplash = HasDialogColours();
+        bJukeboxStyleUnderSplash = qobject_cast<CJukeboxStyle*>(QApplication::style()) != nullptr;
         QMouseEvent click(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(splash, &click);
@@ -128,6 +131,7 @@ TEST_F(StartupTest, StartSoundRunsUnderTheSplashAndStopsWhenItCloses)
 
     EXPECT_EQ(playedWhileSplash, std::vector<std::string>{"Tavoro"});
     EXPECT_TRUE(bColoursUnderSplash);
+    EXPECT_TRUE(bJukeboxStyleUnderSplash) << "the message boxes' own icons";
     EXPECT_EQ(playedAtJukebox, (std::vector<std::string>{"Tavoro", "(stop)"}));
     EXPECT_EQ(jukeboxTitle, "The Tavoro Jukebox");
     ASSERT_NE(sounds, nullptr);

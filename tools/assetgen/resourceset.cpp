@@ -5,6 +5,7 @@
 #include "tools/assetgen/dancers.h"
 #include "tools/assetgen/iconfile.h"
 #include "tools/assetgen/interfacesounds.h"
+#include "tools/assetgen/messageicons.h"
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/quantize.h"
 
@@ -177,6 +178,34 @@ bool WriteIconImagesAtTwiceTheScale(const QString& szFolder)
     return true;
 }
 
+bool WritePng(const QString& szPath, const QImage& image)
+{
+    // Straight (not premultiplied) alpha, as PNG stores it.
+    if (!image.convertToFormat(QImage::Format_ARGB32).save(szPath, "PNG")) {
+        std::fprintf(stderr, "tavoro-assetgen: cannot write %s\n", qPrintable(szPath));
+        return false;
+    }
+    return true;
+}
+
+// The message boxes' icons, on a transparent ground, at both scales:
+// icons/message-NAME.png (32 pixels) and icons/message-NAME@2x.png (64 pixels).
+bool WriteMessageIcons(const QString& szFolder)
+{
+    const std::pair<const char*, EMessageIconArt> icons[] = {
+        {"information", EMessageIconArt::Information},
+        {"warning", EMessageIconArt::Warning},
+        {"error", EMessageIconArt::Error},
+    };
+    for (const auto& [szName, art] : icons) {
+        const QString path = QStringLiteral("%1/icons/message-%2").arg(szFolder, szName);
+        if (!WritePng(path + QStringLiteral(".png"), DrawMessageIcon(art, 1)) ||
+            !WritePng(path + QStringLiteral("@2x.png"), DrawMessageIcon(art, 2)))
+            return false;
+    }
+    return true;
+}
+
 bool WriteIcon(const QString& szFolder)
 {
     return WriteBytes(szFolder + QStringLiteral("/icons/128.ico"),
@@ -243,6 +272,6 @@ bool WriteResourceSet(const QString& szFolder)
         }
     }
     return WriteSkins(szFolder) && WriteDancers(szFolder) && WritePictures(szFolder) &&
-           WriteSounds(szFolder) && WriteIcon(szFolder) &&
+           WriteSounds(szFolder) && WriteIcon(szFolder) && WriteMessageIcons(szFolder) &&
            WriteDesktopIcons(szFolder + QStringLiteral("/desktop/hicolor"));
 }

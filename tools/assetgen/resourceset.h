@@ -4,7 +4,8 @@
 
 // Writes the jukebox's whole resource set under a folder: bitmaps/NAME.bmp with the same drawing
 // at twice the scale as bitmaps/NAME@2x.png, sounds/NAME.wav, icons/128.ico with its images at
-// twice the scale as icons/128-64.png and icons/128-96.png, and the desktop icons under
+// twice the scale as icons/128-64.png and icons/128-96.png, the message boxes' icons as
+// icons/message-NAME.png with icons/message-NAME@2x.png, and the desktop icons under
 // desktop/hicolor (see WriteDesktopIcons). Returns
 // false, after saying why on standard error, when a file cannot be written.
 bool WriteResourceSet(const QString& szFolder);

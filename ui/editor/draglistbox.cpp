@@ -1,5 +1,6 @@
 #include "ui/editor/draglistbox.h"
 
+#include "app/framelines.h"
 #include "ui/editor/droprule.h"
 
 #include <QApplication>
@@ -170,6 +171,19 @@ void CDragListBox::SetInsertionMark(int nRow)
         return;
     m_nMarkRow = nRow;
     viewport()->update();
+}
+
+bool CDragListBox::event(QEvent* event)
+{
+    const bool bHandled = QListWidget::event(event);
+    // The list's own paint, not its viewport's: the style has drawn the frame around the rows,
+    // which at some screen scales leaves a side out or only half of it. Filled again as whole
+    // bands in the style's colours, it is the same frame at scale 1.
+    if (event->type() == QEvent::Paint && frameWidth() == 1) {
+        QPainter painter(this);
+        FillFrameLines(painter, frameRect(), StyleFrameLineColours(*this));
+    }
+    return bHandled;
 }
 
 void CDragListBox::paintEvent(QPaintEvent* event)

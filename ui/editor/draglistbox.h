@@ -12,7 +12,8 @@
 // row is dragged an insertion mark shows where it will go, and the list scrolls when the pointer
 // leaves it above or below. Moving a row keeps its item, and so whatever data the item carries.
 // Rows all have one height and the width of the widest text, so that a list of a hundred
-// thousand songs lays out at once instead of measuring every row.
+// thousand songs lays out at once instead of measuring every row. Its frame shows whole on every
+// side at any screen scale.
 class CDragListBox final : public QListWidget
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
     int WidestText() const { return m_nWidestText; }
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -146,7 +146,9 @@ void CPlayListDlg::OnInitDialog()
 
 void CPlayListDlg::AddRow(const std::string& title, std::uint64_t id)
 {
-    auto* row = new QListWidgetItem(PathToText(title));
+    // A title with a line break keeps one row, with the break shown where it is; the entry
+    // keeps the file's name as it is.
+    auto* row = new QListWidgetItem(OneLineText(PathToText(title)));
     row->setData(kIdRole, QVariant::fromValue<qulonglong>(id));
     m_list->addItem(row);
 }

@@ -8,13 +8,6 @@ make_songs Alpha
 preset_setting Window/XPos 10
 preset_setting Window/YPos 10
 
-# settled_screenshot WIN FILE: a picture of the window once two in a row agree.
-settled() { screenshot "$1" "$work/now.xwd" && same_picture "$work/now.xwd" "$2"; }
-settled_screenshot() {
-    screenshot "$1" "$2"
-    wait_until 0 "the window to settle" settled "$1" "$2"
-}
-
 start_jukebox
 win=$(wait_jukebox)
 settled_screenshot "$win" "$work/scale1.xwd"

@@ -1,8 +1,12 @@
 #include "ui/dialogs/aboutdlg.h"
 
+#include "app/picturelabel.h"
 #include "app/resourcelookup.h"
 #include "playback/isoundplayer.h"
 #include "tests/common/controlnames.h"
+#include "tests/common/dialogcoloursset.h"
+#include "tests/common/framecheck.h"
+#include "tests/common/scaledscreens.h"
 #include "tests/common/workingfolder.h"
 #include "ui/dialogs/weblink.h"
 
@@ -220,6 +224,61 @@ TEST_F(AboutDlgTest, SkinnedButtonsKeepTheirTemplateCorners)
     if (!LoadBitmapResource("OKU").isNull()) {
         EXPECT_EQ(dlg.Button(CAboutDlg::kOK)->size(), QSize(131, 40));
         EXPECT_EQ(dlg.Button(CAboutDlg::kHelp)->size(), QSize(131, 40));
+    }
+}
+
+// The picture control that shows the jukebox, found by its spoken name.
+CPictureLabel* JukeboxPicture(const CAboutDlg& dlg)
+{
+    for (CPictureLabel* picture : dlg.findChildren<CPictureLabel*>()) {
+        if (picture->accessibleName() == QLatin1String("A jukebox"))
+            return picture;
+    }
+    return nullptr;
+}
+
+// The colours of a sunken panel's sides (top, left, bottom, right) as the style draws them at
+// scale 1 in that palette.
+std::vector<QRgb> StylePanelColours(const QPalette& palette, QSize size)
+{
+    QLabel plain;
+    plain.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    plain.setPalette(palette);
+    plain.resize(size);
+    const QImage image = plain.grab().toImage();
+    const int x = size.width() / 2, y = size.height() / 2;
+    return {image.pixel(x, 0), image.pixel(0, y), image.pixel(x, size.height() - 1),
+            image.pixel(size.width() - 1, y)};
+}
+
+// At every scale of today's desktops the jukebox picture's sunken frame shows whole on all four
+// sides, with the picture right inside it; at scale 1 and twice the scale the inside holds the
+// picture's own pixels for that scale, one to one.
+TEST_F(AboutDlgTest, PictureFrameIsWholeOnEverySideAtEveryScale)
+{
+    const CDialogColoursSet colours;
+    for (double ratio : EveryRatio()) {
+        CAboutDlg dlg(m_sounds, m_opener);
+        ASSERT_TRUE(ShowAtRatio(dlg, ratio)) << "ratio " << ratio;
+        const CPictureLabel* control = JukeboxPicture(dlg);
+        ASSERT_NE(control, nullptr);
+        const QImage picture = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const std::vector<QRgb> frame = StylePanelColours(control->palette(), control->size());
+        const ESide sides[] = {ESide::Top, ESide::Left, ESide::Bottom, ESide::Right};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_TRUE(FrameLineWhole(AcrossSide(picture, ratio, control->geometry(), sides[k]),
+                                       CDialogColoursSet::kBlue.rgb(), frame[k] | 0xff000000u,
+                                       ratio))
+                << "ratio " << ratio << ", " << SideName(sides[k]) << " side";
+        }
+        if (ratio == 1 || ratio == 2) {
+            const QRect inside = control->geometry().adjusted(1, 1, -1, -1);
+            const QRect device(inside.topLeft() * ratio, inside.size() * ratio);
+            EXPECT_EQ(
+                picture.copy(device),
+                control->Picture().ForRatio(ratio).toImage().convertToFormat(QImage::Format_RGB32))
+                << "ratio " << ratio;
+        }
     }
 }
 

@@ -104,6 +104,27 @@ TEST_F(CEditorTest, RowsShowPlayOrderWithTheCurrentSongSelected)
     EXPECT_TRUE(m_sounds.m_played.empty()) << "opening plays nothing";
 }
 
+// A file whose name holds a line break keeps one row like any other, with the break shown as
+// "↵" where it is; the song keeps the file's name, so a double-click plays that file.
+TEST_F(CEditorTest, ANameWithALineBreakKeepsOneRowAndItsFile)
+{
+    AddSongs({"/m/Alpha.mp3", "/m/Line\nBreak.mp3", "/m/Carriage\r\nReturn.mp3"});
+    SwitchOn();
+    auto dlg = OpenEditor();
+    EXPECT_EQ(RowTexts(*dlg), (std::vector<std::string>{"Alpha.mp3", "Line\u21B5Break.mp3",
+                                                        "Carriage\u21B5Return.mp3"}));
+    const int nOneLine = dlg->List()->visualItemRect(dlg->List()->item(0)).height();
+    for (int row : {1, 2})
+        EXPECT_EQ(dlg->List()->visualItemRect(dlg->List()->item(row)).height(), nOneLine) << row;
+
+    dlg->List()->SelectRow(1);
+    DoubleClick(dlg->List()->viewport(), RowCentre(dlg->List(), 1));
+    ASSERT_FALSE(m_engine.m_started.empty());
+    EXPECT_EQ(m_engine.m_started.back(), "/m/Line\nBreak.mp3");
+    EXPECT_EQ(PathsInPlayOrder(), (std::vector<std::string>{"/m/Alpha.mp3", "/m/Line\nBreak.mp3",
+                                                            "/m/Carriage\r\nReturn.mp3"}));
+}
+
 TEST_F(CEditorTest, OpeningWithNoSuchCurrentRowSelectsNothing)
 {
     AddSongs({"/m/a.mp3", "/m/b.mp3"});
