@@ -26,8 +26,7 @@ QPixmap LoadBitmapResource(int id)
 CScreenPicture LoadScreenPicture(const QString& name)
 {
     const QString doubled = QStringLiteral(":/res/") + name.toUpper() + QStringLiteral("@2x.png");
-    return CScreenPicture(LoadBitmapResource(name),
-                          QFile::exists(doubled) ? QPixmap(doubled, "PNG") : QPixmap());
+    return CScreenPicture(LoadBitmapResource(name), QFile::exists(doubled) ? doubled : QString());
 }
 
 CScreenPicture LoadScreenPicture(int id)

@@ -2,24 +2,46 @@
 
 #include <QImage>
 
+#include <utility>
+
 CScreenPicture::CScreenPicture(QPixmap base, QPixmap doubled)
-    : m_base(std::move(base)), m_doubled(std::move(doubled))
+    : m_base(std::move(base)), m_doubled(std::make_shared<CDoubled>())
 {
-    if (!m_doubled.isNull())
-        m_doubled.setDevicePixelRatio(2);
+    m_doubled->pixmap = std::move(doubled);
+    if (!m_doubled->pixmap.isNull())
+        m_doubled->pixmap.setDevicePixelRatio(2);
+}
+
+CScreenPicture::CScreenPicture(QPixmap base, QString doubledFile)
+    : m_base(std::move(base)), m_doubled(std::make_shared<CDoubled>())
+{
+    m_doubled->file = std::move(doubledFile);
+}
+
+const QPixmap& CScreenPicture::Doubled() const
+{
+    static const QPixmap s_none;
+    if (!m_doubled)
+        return s_none;
+    if (!m_doubled->file.isEmpty()) {
+        m_doubled->pixmap = QPixmap(std::exchange(m_doubled->file, QString()), "PNG");
+        if (!m_doubled->pixmap.isNull())
+            m_doubled->pixmap.setDevicePixelRatio(2);
+    }
+    return m_doubled->pixmap;
 }
 
 QPixmap CScreenPicture::ForRatio(qreal fRatio) const
 {
-    if (fRatio <= 1 || m_base.isNull() || m_doubled.isNull())
+    if (fRatio <= 1 || m_base.isNull() || Doubled().isNull())
         return m_base;
     if (qFuzzyCompare(fRatio, 2))
-        return m_doubled;
+        return Doubled();
     if (m_reduced.isNull() || !qFuzzyCompare(m_fReducedRatio, fRatio)) {
         // Above twice the scale the drawing at twice the size is the sharpest there is.
         const QSize size(qRound(m_base.width() * fRatio), qRound(m_base.height() * fRatio));
         QImage reduced =
-            m_doubled.toImage().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            Doubled().toImage().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         reduced.setDevicePixelRatio(fRatio);
         m_reduced = QPixmap::fromImage(std::move(reduced));
         m_fReducedRatio = fRatio;
@@ -33,7 +55,7 @@ QPixmap CScreenPicture::ForDeviceSize(QSize deviceSize, qreal fRatio) const
     if (pixels.isNull() || deviceSize.isEmpty() || pixels.size() == deviceSize)
         return pixels;
     if (m_fitted.size() != deviceSize || !qFuzzyCompare(m_fitted.devicePixelRatio(), fRatio)) {
-        const QPixmap& source = fRatio > 1 && !m_doubled.isNull() ? m_doubled : m_base;
+        const QPixmap& source = fRatio > 1 && !Doubled().isNull() ? Doubled() : m_base;
         QImage fitted =
             source.toImage().scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         fitted.setDevicePixelRatio(fRatio);
