@@ -49,11 +49,6 @@ void CJukeboxRemote::SetVolume(double dVolume)
     emit Changed();
 }
 
-void CJukeboxRemote::PressPower()
-{
-    m_controller.PressTurnOnOff();
-}
-
 void CJukeboxRemote::PressPlayNext()
 {
     m_controller.PressPlayNext();
@@ -67,6 +62,11 @@ void CJukeboxRemote::PressPlay()
 void CJukeboxRemote::PressPause()
 {
     m_controller.PressPause();
+}
+
+void CJukeboxRemote::PressPlayPause()
+{
+    m_controller.PressPlayPause();
 }
 
 void CJukeboxRemote::PostSysCommand(int nCommand)

@@ -61,13 +61,13 @@ public:
         m_fnApplyVolume = std::move(apply);
     }
 
-    // Presses the power button or the Play Next button; a disabled button does nothing.
-    void PressPower();
+    // Presses the Play Next button; disabled, it does nothing.
     void PressPlayNext();
     // The media controls' play and pause, as the jukebox maps them (it has no pause: see
     // CJukeboxController::PressPlay).
     void PressPlay();
     void PressPause();
+    void PressPlayPause();
     // Delivers a system command on the next turn of the event loop, the way a posted message
     // arrives, so that a modal window it opens does not hold up the caller.
     void PostSysCommand(int nCommand);

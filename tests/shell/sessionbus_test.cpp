@@ -593,6 +593,41 @@ TEST_F(SessionBusTest, OpenUriPlaysALocalFileAsADropAndRefusesTheRest)
     ASSERT_TRUE(WaitFor([&] { return m_fakeEngine.m_started.back() == latin1; }));
 }
 
+// A song opened in a jukebox with an empty list switches it on with the power button left
+// disabled (a drop does that): the desktop can still stop it, by Pause, Stop or PlayPause.
+class EmptyJukeboxStopTest : public SessionBusTest, public ::testing::WithParamInterface<QString>
+{
+};
+
+TEST_P(EmptyJukeboxStopTest, ASongOpenedInAnEmptyJukeboxCanBeStopped)
+{
+    CJukeboxDlg& dlg = Open();
+    m_songs.ClearSongList();
+    dlg.Controller().UpdateButtonStates();
+    const QString song = m_folder.filePath("Alpha.mp3");
+    ASSERT_EQ(Player("OpenUri", {QUrl::fromLocalFile(song).toString()}).type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(WaitFor([&] { return dlg.Controller().IsOn(); }));
+    EXPECT_FALSE(dlg.Button(CJukeboxDlg::kTurnOn)->isEnabled());
+    EXPECT_TRUE(Announced("CanPause").toBool());
+    EXPECT_TRUE(Property(kPlayer, "CanPlay").toBool());
+    EXPECT_EQ(Announced("PlaybackStatus").toString(), "Playing");
+    const int nStops = m_fakeEngine.m_nStops;
+
+    ASSERT_EQ(Player(GetParam()).type(), QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(dlg.Controller().IsOn());
+    EXPECT_GT(m_fakeEngine.m_nStops, nStops);
+    EXPECT_TRUE(Played("TurnOff"));
+    EXPECT_EQ(Announced("PlaybackStatus").toString(), "Stopped");
+    EXPECT_FALSE(Announced("CanPause").toBool());
+    EXPECT_FALSE(Property(kPlayer, "CanPlay").toBool());
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, EmptyJukeboxStopTest,
+                         ::testing::Values(QStringLiteral("Pause"), QStringLiteral("Stop"),
+                                           QStringLiteral("PlayPause")),
+                         [](const auto& info) { return info.param.toStdString(); });
+
 // What the editor's place opens over the jukebox; each calls `open` once its innermost window
 // runs, and returns the code its loop ended with.
 using WindowsOver = std::function<int(QWidget& jukebox, const std::function<void()>& open)>;
