@@ -7,7 +7,6 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDir>
-#include <QUrl>
 
 CMprisRootAdaptor::CMprisRootAdaptor(QObject* object, CJukeboxRemote& jukebox)
     : QDBusAbstractAdaptor(object), m_jukebox(jukebox)
@@ -142,11 +141,7 @@ void CMprisPlayerAdaptor::Pause()
 
 void CMprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& message)
 {
-    // Only a file on this computer: a file URL with another host names a file the jukebox
-    // cannot open. The path is taken from the URI's own bytes, so a name that is not UTF-8
-    // arrives unchanged.
-    const bool bValid = QUrl(uri, QUrl::StrictMode).isValid();
-    const std::string path = bValid ? PathOfFileUrl(uri.toStdString()) : std::string();
+    const std::string path = LocalPathOfUri(uri);
     if (path.empty()) {
         m_bus.send(message.createErrorReply(
             QDBusError::InvalidArgs,

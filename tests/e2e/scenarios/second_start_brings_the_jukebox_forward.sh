@@ -1,8 +1,8 @@
-# A second jukebox started while one runs goes through its whole start and shows its window, but
-# takes none of the names the first holds: commands still reach the first; the second is a media
-# player of its own under an instance name. It waits for the names: when the first ends, the
-# second takes the command name and the media-player name (giving up its instance name), so
-# --send-command and the desktop's media controls reach the jukebox that still runs.
+# One jukebox at a time: a second start without a song, from the menu or in a folder, brings the
+# running jukebox back from the task bar and to the front and ends with status 0, instead of
+# starting a second jukebox; given a folder, it says that the running jukebox keeps its own songs.
+# The names stay the first's, and no second media player appears. Once the first has ended, the
+# next start is a jukebox of its own and takes the names.
 . "$(dirname "$0")/../harness.sh"
 . "$(dirname "$0")/../sessionbus.sh"
 start_desktop
@@ -13,31 +13,40 @@ mkdir -p "$work/other"
 start_jukebox
 first=$app_pid
 wait_bus_name "$jukebox_bus"
-first_win=$(wait_jukebox)
+win=$(wait_jukebox)
 
-(cd "$work/other" && exec "$E2E_APP") >>"$work/second.log" 2>&1 &
-second=$!
-e2e_pids+=("$second")
-wait_bus_name "$mpris_bus.instance$second"
-second_shown() { xdotool search --onlyvisible --pid "$second" --name "^$jukebox_title\$" | grep -vqx "$first_win"; }
-wait_until 0 "the second jukebox's window" second_shown
-[ "$(bus_name_pid "$jukebox_bus")" = "$first" ] || fail "the command name changed hands"
-[ "$(bus_name_pid "$mpris_bus")" = "$first" ] || fail "the media-player name changed hands"
+for way in plain menu folder; do
+    xdotool windowminimize "$win"
+    wait_until 0 "the jukebox to be minimised" has_wm_state "$win" _NET_WM_STATE_HIDDEN
+    status=0
+    case $way in
+    plain) (cd "$work/other" && exec timeout 30 "$E2E_APP") 2>"$work/second.err" || status=$? ;;
+    menu) timeout 30 "$E2E_APP" --music-folder 2>"$work/second.err" || status=$? ;;
+    folder) timeout 30 "$E2E_APP" "$work/other" 2>"$work/second.err" || status=$? ;;
+    esac
+    [ "$status" -eq 0 ] || fail "the $way start ended with $status: $(cat "$work/second.err")"
+    wait_until 0 "the jukebox to come back ($way)" lacks_wm_state "$win" _NET_WM_STATE_HIDDEN
+    if [ "$way" = folder ]; then
+        grep -q "keeps its own songs\|with its own songs" "$work/second.err" ||
+            fail "the folder start said: $(cat "$work/second.err")"
+    else
+        [ ! -s "$work/second.err" ] || fail "the $way start said: $(cat "$work/second.err")"
+    fi
+    [ "$(xdotool search --onlyvisible --name "$jukebox_title\$" | wc -l)" -eq 1 ] ||
+        fail "a second jukebox window showed ($way)"
+    [ "$(playerctl -l)" = TavoroJukebox ] || fail "the desktop lists: $(playerctl -l | tr '\n' ' ')"
+    [ "$(bus_name_pid "$jukebox_bus")" = "$first" ] || fail "the command name changed hands"
+    [ "$(bus_name_pid "$mpris_bus")" = "$first" ] || fail "the media-player name changed hands"
+done
 
-mpris_call --dest "$mpris_bus.instance$second" Quit
-wait_until 0 "the second jukebox to end" eval "! kill -0 $second"
-jukebox_running || fail "the first jukebox ended too"
-
-(cd "$work/other" && exec "$E2E_APP") >>"$work/second.log" 2>&1 &
-second=$!
-e2e_pids+=("$second")
-wait_bus_name "$mpris_bus.instance$second"
 mpris_call Quit
 wait_exit
-owned_by_second() { [ "$(bus_name_pid "$1")" = "$second" ]; }
-wait_until 0 "the command name for the second" owned_by_second "$jukebox_bus"
-wait_until 0 "the media-player name for the second" owned_by_second "$mpris_bus"
-wait_until 0 "the instance name to go" eval "! bus_name_owned $mpris_bus.instance$second"
-app_pid=$second
+(cd "$work/other" && exec "$E2E_APP") >>"$work/app.log" 2>&1 &
+app_pid=$!
+wait_bus_name "$jukebox_bus"
+owned_by_new() { [ "$(bus_name_pid "$1")" = "$app_pid" ]; }
+wait_until 0 "the command name for the new jukebox" owned_by_new "$jukebox_bus"
+wait_until 0 "the media-player name for the new jukebox" owned_by_new "$mpris_bus"
+win=$(wait_jukebox)
 "$E2E_APP" --send-command 0xF060 || fail "--send-command 0xF060 failed"
 wait_exit
