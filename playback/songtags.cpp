@@ -2,6 +2,9 @@
 
 #include "playback/littleendian.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -182,6 +185,24 @@ std::string SongArtFolder()
     return cache + "/tavoro-jukebox/art";
 }
 
+bool IsOwnPrivateFolder(const struct stat& info)
+{
+    return S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool IsPrivateSongArtFolder(const std::string& artFolder)
+{
+    if (artFolder.empty() || artFolder.front() != '/')
+        return false;
+    for (const std::string& folder : {artFolder, FolderOf(artFolder)}) {
+        struct stat info = {};
+        if (folder.empty() || lstat(folder.c_str(), &info) != 0 || !IsOwnPrivateFolder(info))
+            return false;
+    }
+    return true;
+}
+
 bool IsSongArtPath(const std::string& path, const std::string& songPath,
                    const std::string& artFolder)
 {
@@ -192,7 +213,7 @@ bool IsSongArtPath(const std::string& path, const std::string& songPath,
     if (name.empty() || name == "." || name == "..")
         return false;
     if (!artFolder.empty() && folder == artFolder)
-        return true;
+        return IsPrivateSongArtFolder(artFolder);
     const std::vector<std::string> covers = CoverFilesBeside(songPath);
     return std::find(covers.begin(), covers.end(), path) != covers.end();
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
 // What a song file says of itself, as the player read it from the file's tags, and its picture:
 // the message text of the player's kTags report. The player is the only process that opens song
 // files, so it reads the tags and finds the picture; the jukebox only shows what it was told.
@@ -61,8 +63,18 @@ inline constexpr const char* kCoverFileNames[] = {"cover.jpg",  "Cover.jpg", "fo
 // without a folder.
 std::vector<std::string> CoverFilesBeside(const std::string& songPath);
 
+// Whether a folder, as fstat or lstat describes it, may hold the songs' pictures: a real folder
+// (not a link) owned by this user (the effective one) that neither its group nor others may
+// write. Anyone else who could write or replace it could make the desktop show, or the player
+// overwrite, a file of their choosing.
+bool IsOwnPrivateFolder(const struct stat& info);
+// Whether the picture folder and the folder that holds it (the jukebox's own folder in the cache
+// folder) are each an own private folder, as lstat finds them now: the player writes through
+// them only then, so only then is a picture in them one the player wrote.
+bool IsPrivateSongArtFolder(const std::string& artFolder);
+
 // Whether path may be the picture of the song at songPath: a file directly in the picture folder
-// (artFolder), or one of the cover files in the song's folder as songPath names it. A path of any
-// other place is not.
+// (artFolder) while that folder is private (IsPrivateSongArtFolder), or one of the cover files in
+// the song's folder as songPath names it. A path of any other place is not.
 bool IsSongArtPath(const std::string& path, const std::string& songPath,
                    const std::string& artFolder);

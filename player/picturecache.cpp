@@ -1,6 +1,6 @@
 #include "player/picturecache.h"
 
-#include "player/gsthandle.h"
+#include "playback/songtags.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,6 +10,8 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -51,19 +53,24 @@ struct CPictureFile
     std::size_t size = 0;
 };
 
-void DropLeastUsed(const std::string& folder, const std::string& kept,
-                   const CPictureCacheLimits& limits)
+void DropLeastUsed(int folderFd, const std::string& kept, const CPictureCacheLimits& limits)
 {
-    const std::unique_ptr<DIR, CDirClose> dir(opendir(folder.c_str()));
-    if (!dir)
+    // The listing reads its own descriptor of the folder, which closedir closes.
+    const int listFd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
         return;
+    const std::unique_ptr<DIR, CDirClose> dir(fdopendir(listFd));
+    if (!dir) {
+        close(listFd);
+        return;
+    }
     std::vector<CPictureFile> pictures;
     std::size_t total = 0;
     while (const struct dirent* entry = readdir(dir.get())) {
         const std::string name = entry->d_name;
         struct stat info = {};
         if (!IsPictureName(name) ||
-            fstatat(dirfd(dir.get()), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(info.st_mode))
             continue;
         const auto size = static_cast<std::size_t>(info.st_size);
@@ -79,11 +86,90 @@ void DropLeastUsed(const std::string& folder, const std::string& kept,
     for (const CPictureFile& picture : pictures) {
         if (count <= limits.nMaxPictures && total <= limits.nMaxFolderBytes)
             break;
-        if (unlinkat(dirfd(dir.get()), picture.name.c_str(), 0) == 0) {
+        if (unlinkat(folderFd, picture.name.c_str(), 0) == 0) {
             --count;
             total -= picture.size;
         }
     }
+}
+
+// Opens one of the jukebox's own folders inside parentFd, made first when missing; not open
+// when it is not an own private folder (a link is not followed: opening it fails).
+CFileDescriptor OpenOwnFolder(int parentFd, const char* name)
+{
+    if (mkdirat(parentFd, name, 0700) != 0 && errno != EEXIST)
+        return CFileDescriptor();
+    CFileDescriptor folder(openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info = {};
+    if (!folder.IsOpen() || fstat(folder.Get(), &info) != 0 || !IsOwnPrivateFolder(info))
+        return CFileDescriptor();
+    return folder;
+}
+
+// Whether the folder holds the picture already: a regular file of that name with these bytes.
+// Counted as just used when it does.
+bool HoldsPicture(int folderFd, const std::string& name, const unsigned char* data,
+                  std::size_t size)
+{
+    // Non-blocking: nothing but a file is read, and a FIFO of that name must not hold the player.
+    const CFileDescriptor file(
+        openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info = {};
+    if (!file.IsOpen() || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::size_t>(info.st_size) != size)
+        return false;
+    unsigned char buffer[65536];
+    std::size_t compared = 0;
+    while (compared < size) {
+        const ssize_t got = read(file.Get(), buffer, std::min(sizeof buffer, size - compared));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || std::memcmp(buffer, data + compared, static_cast<std::size_t>(got)) != 0)
+            return false;
+        compared += static_cast<std::size_t>(got);
+    }
+    // Only its time of use changes, and the folder does not grow.
+    futimens(file.Get(), nullptr);
+    return true;
+}
+
+bool WriteAll(int fd, const unsigned char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes the picture beside its place and renames it into place, so a reader never sees half a
+// picture. The temporary name starts as the picture's does: one left by a write that was cut
+// off is dropped like a picture.
+bool WritePicture(int folderFd, const std::string& name, const unsigned char* data,
+                  std::size_t size)
+{
+    std::string temporary;
+    CFileDescriptor file;
+    for (int nTry = 0; nTry < 16 && !file.IsOpen(); ++nTry) {
+        temporary = name + ".part" + std::to_string(g_random_int());
+        file.Reset(openat(folderFd, temporary.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file.IsOpen() && errno != EEXIST)
+            return false;
+    }
+    if (!file.IsOpen())
+        return false;
+    const bool bWritten = WriteAll(file.Get(), data, size) && close(file.Release()) == 0;
+    if (!bWritten || renameat(folderFd, temporary.c_str(), folderFd, name.c_str()) != 0) {
+        unlinkat(folderFd, temporary.c_str(), 0);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -106,32 +192,42 @@ std::string PictureExtension(const std::string& mediaType)
     return {};
 }
 
+CFileDescriptor OpenPictureFolder(const std::string& folder)
+{
+    // The holder's holder (the user's cache folder) is made as the user would have it.
+    const std::size_t slash = folder.rfind('/');
+    const std::size_t holderSlash =
+        slash == 0 || slash == std::string::npos ? std::string::npos : folder.rfind('/', slash - 1);
+    if (holderSlash == std::string::npos || slash + 1 == folder.size())
+        return CFileDescriptor();
+    const std::string above = holderSlash == 0 ? "/" : folder.substr(0, holderSlash);
+    if (g_mkdir_with_parents(above.c_str(), 0700) != 0)
+        return CFileDescriptor();
+    const CFileDescriptor aboveFd(open(above.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!aboveFd.IsOpen())
+        return CFileDescriptor();
+    const std::string holder = folder.substr(holderSlash + 1, slash - holderSlash - 1);
+    const CFileDescriptor holderFd = OpenOwnFolder(aboveFd.Get(), holder.c_str());
+    if (!holderFd.IsOpen())
+        return CFileDescriptor();
+    return OpenOwnFolder(holderFd.Get(), folder.substr(slash + 1).c_str());
+}
+
 std::string StoreSongPicture(const std::string& folder, const unsigned char* data, std::size_t size,
                              const std::string& extension, const CPictureCacheLimits& limits)
 {
     if (folder.empty() || !data || size == 0 || size > limits.nMaxPictureBytes ||
         extension.empty() || extension.find('/') != std::string::npos)
         return {};
-    if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
+    const CFileDescriptor folderFd = OpenPictureFolder(folder);
+    if (!folderFd.IsOpen())
         return {};
     const std::string name = PictureName(data, size, extension);
     const std::string path = folder + "/" + name;
-    struct stat info = {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        static_cast<std::size_t>(info.st_size) == size) {
-        // Written for an earlier song: only its time of use changes, and the folder does not
-        // grow.
-        utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+    if (HoldsPicture(folderFd.Get(), name, data, size))
         return path;
-    }
-    // Written beside and renamed into place, so a reader never sees half a picture.
-    GError* rawError = nullptr;
-    const bool bWritten = g_file_set_contents_full(
-        path.c_str(), reinterpret_cast<const gchar*>(data), static_cast<gssize>(size),
-        G_FILE_SET_CONTENTS_CONSISTENT, 0600, &rawError);
-    const CGErrorPtr error(rawError);
-    if (!bWritten)
+    if (!WritePicture(folderFd.Get(), name, data, size))
         return {};
-    DropLeastUsed(folder, name, limits);
+    DropLeastUsed(folderFd.Get(), name, limits);
     return path;
 }

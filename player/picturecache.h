@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/filedescriptor.h"
+
 #include <cstddef>
 #include <string>
 
@@ -19,10 +21,20 @@ struct CPictureCacheLimits
 // empty for a type that is not a picture the desktop shows.
 std::string PictureExtension(const std::string& mediaType);
 
-// Puts the picture (its bytes, and the extension of its kind) into folder, made if missing
-// (for this user only), unless it is there already, in which case it counts as just used.
-// Returns the picture's path, or empty when it is too large or cannot be written. A picture
-// newly written then makes room: the least recently used pictures are dropped until the folder
-// is within its limits; never the one just stored, and no file that is not one of the pictures.
+// Opens the picture folder for use. The folder and the folder that holds it are the jukebox's
+// own: each is made when missing (for this user only), opened without following a link, the
+// folder inside its holder, and used only when it is a real folder owned by this user that
+// neither group nor others may write (IsOwnPrivateFolder). What lies above them is taken as the
+// user has it (the cache folder may well be a link to another disk). Everything the cache does
+// then goes through the open folder, so what was checked is what is written: a folder swapped
+// for a link after the check is not followed. Not open when the folder may not be used.
+CFileDescriptor OpenPictureFolder(const std::string& folder);
+
+// Puts the picture (its bytes, and the extension of its kind) into folder, opened as
+// OpenPictureFolder does, unless the same picture is there already (the same name, size and
+// bytes), in which case it counts as just used. Returns the picture's path, or empty when it is
+// too large, cannot be written, or the folder may not be used. A picture newly written then makes
+// room: the least recently used pictures are dropped until the folder is within its limits;
+// never the one just stored, and no file that is not one of the pictures.
 std::string StoreSongPicture(const std::string& folder, const unsigned char* data, std::size_t size,
                              const std::string& extension, const CPictureCacheLimits& limits = {});

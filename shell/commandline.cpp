@@ -29,6 +29,24 @@ std::string AbsolutePath(const std::string& path)
 
 } // namespace
 
+std::string HelpText()
+{
+    return std::string(kUsage) +
+           "\n"
+           "Plays the MP3 songs of FOLDER (else of the current folder) one after another.\n"
+           "  --music-folder     plays your music folder and the folders in it\n"
+           "  SONG               plays the MP3 file as one dropped on the window: in the jukebox\n"
+           "                     that runs, else in a new one started in the song's folder\n"
+           "  --send-command N   hands window command N to the jukebox that runs (48 switches\n"
+           "                     it off, 64 opens the language picker)\n"
+           "  --help, --version  say this, or the version\n"
+           "\n"
+           "One jukebox runs at a time: a start while one runs hands its song to it, or brings\n"
+           "it to the front.\n";
+}
+
+const char kVersionText[] = "tavoro-jukebox " TAVORO_VERSION "\n";
+
 CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     CCommandLine line;
@@ -68,6 +86,8 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     }
     if (first == "--help" || first == "-h") {
         line.action = CCommandLine::kHelp;
+    } else if (first == "--version") {
+        line.action = CCommandLine::kVersion;
     } else if (first == "--music-folder") {
         line.folder = TextToPath(MusicFolder());
         line.bMusicLibrary = true;

@@ -12,6 +12,9 @@
 //                                       with"): in the running jukebox, else in a new one
 //                                       started in the song's folder
 //   tavoro-jukebox --send-command N     hands system command N to the running jukebox
+//   tavoro-jukebox --help | --version   says how to use it, or its version
+// While a jukebox runs, a start without a song brings it to the front instead of starting a
+// second one.
 struct CCommandLine
 {
     enum EAction
@@ -19,6 +22,7 @@ struct CCommandLine
         kRun,
         kSendCommand,
         kHelp,
+        kVersion,
         // The arguments make no sense: `error` says why.
         kWrong,
     };
@@ -41,4 +45,9 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 QString MusicFolder();
 
 inline constexpr char kUsage[] = "usage: tavoro-jukebox [FOLDER | --music-folder | SONG]\n"
-                                 "       tavoro-jukebox --send-command N\n";
+                                 "       tavoro-jukebox --send-command N\n"
+                                 "       tavoro-jukebox --help | --version\n";
+// What --help says: the usage, and what each form does.
+std::string HelpText();
+// What --version says: the program's name and version, on one line.
+extern const char kVersionText[];

@@ -13,7 +13,6 @@
 #include "playback/runtimegate.h"
 #include "playback/soundplayer.h"
 #include "shell/jukeboxremote.h"
-#include "shell/sessionbus.h"
 #include "ui/dialogs/aboutdlg.h"
 #include "ui/dialogs/languagedlg.h"
 #include "ui/dialogs/playererrordlg.h"
@@ -42,7 +41,7 @@ CJukeboxApp::CJukeboxApp()
 }
 
 CJukeboxApp::CJukeboxApp(SoundPlayerFactory makeSoundPlayer)
-    : m_fnMakeSoundPlayer(std::move(makeSoundPlayer))
+    : m_fnMakeSoundPlayer(std::move(makeSoundPlayer)), m_remote(std::make_unique<CJukeboxRemote>())
 {
 #ifdef SIGXFSZ
     // A write past the file-size limit (RLIMIT_FSIZE) then fails like any other failed write:
@@ -52,6 +51,20 @@ CJukeboxApp::CJukeboxApp(SoundPlayerFactory makeSoundPlayer)
 }
 
 CJukeboxApp::~CJukeboxApp() = default;
+
+void CJukeboxApp::SetSongToPlay(const std::string& path)
+{
+    m_remote->PostOpenFile(path);
+}
+
+CSessionBusInterfaces::EClaim CJukeboxApp::TakeSessionBusNames()
+{
+    m_busInterfaces = std::make_unique<CSessionBusInterfaces>(*m_remote);
+    const CSessionBusInterfaces::EClaim claim = m_busInterfaces->Claim();
+    if (claim == CSessionBusInterfaces::kHeldByAnother)
+        m_busInterfaces.reset();
+    return claim;
+}
 
 namespace {
 // The jukebox window is the application's main window: it runs until it ends, as exec() would
@@ -79,6 +92,9 @@ bool CJukeboxApp::InitInstance()
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen && screen->depth() == 8) {
+        // A jukebox that will not run gives its names up before it says so: a second start
+        // meanwhile is not handed to it.
+        m_busInterfaces.reset();
         const QString message = QStringLiteral("Your desktop is now set to 256 color mode. This "
                                                "program requires a higher color depth.");
         // Qt cannot paint on an 8-bit X11 screen, so the box may show up blank: say it on
@@ -89,6 +105,7 @@ bool CJukeboxApp::InitInstance()
     }
 
     if (CheckPlaybackVersion()) {
+        m_busInterfaces.reset();
         CPlayerErrorDlg errorDlg;
         errorDlg.exec();
         return false;
@@ -158,8 +175,7 @@ void CJukeboxApp::RunJukebox()
 
     CJukeboxDlg dlg(*this, *m_settings, g_songList, engine, *m_sounds, std::move(windows));
     jukebox = &dlg;
-    // Other programs reach the window only while it runs.
-    CJukeboxRemote remote(dlg);
+    CJukeboxRemote& remote = *m_remote;
     remote.SetClockSource([&engine] {
         // The player is asked every second while a song plays; its last answer is enough.
         if (!engine.IsSongPlaying())
@@ -177,8 +193,12 @@ void CJukeboxApp::RunJukebox()
         engine.SetVolume(dVolume);
         WriteSongVolume(*m_settings, dVolume);
     });
-    CSessionBusInterfaces busInterfaces(remote);
-    if (!m_szSongToPlay.empty())
-        remote.PostOpenFile(m_szSongToPlay);
+    // What other programs asked of the window before it existed (a song handed over, commands)
+    // runs once it shows, in the order it came.
+    remote.AttachWindow(dlg);
     RunMainWindow(dlg);
+    // Other programs reach the jukebox only while its window runs: a start from now on is a
+    // jukebox of its own.
+    m_busInterfaces.reset();
+    remote.DetachWindow();
 }

@@ -1,27 +1,64 @@
 #include "shell/jukeboxremote.h"
 
 #include "app/songvolume.h"
+#include "app/startupnotice.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
 #include <QApplication>
 #include <QTimer>
 
-CJukeboxRemote::CJukeboxRemote(CJukeboxDlg& jukebox)
-    : m_jukebox(jukebox), m_controller(jukebox.Controller())
+#include <utility>
+
+CJukeboxRemote::CJukeboxRemote() = default;
+
+void CJukeboxRemote::AttachWindow(CJukeboxDlg& jukebox)
 {
-    connect(&m_controller, &CJukeboxController::Changed, this, [this] {
+    m_pJukebox = &jukebox;
+    m_pController = &jukebox.Controller();
+    m_controllerChanged = connect(m_pController, &CJukeboxController::Changed, this, [this] {
         // Turned on again, by whatever way: the song that went on is replaced by the list's.
-        if (m_controller.IsOn())
+        if (m_pController->IsOn())
             m_bSongGoesOnAfterPowerOff = false;
         emit Changed();
     });
+    // Each posts to the window, so they run in order once its loop runs, after it has shown.
+    for (const std::function<void()>& deliver : std::exchange(m_waiting, {}))
+        deliver();
+    emit Changed();
+}
+
+void CJukeboxRemote::DetachWindow()
+{
+    disconnect(m_controllerChanged);
+    m_pJukebox = nullptr;
+    m_pController = nullptr;
+    m_bWindowEnded = true;
+    m_waiting.clear();
+    m_fnClock = nullptr;
+    m_fnTags = nullptr;
+    m_fnApplyVolume = nullptr;
+    emit Changed();
+}
+
+void CJukeboxRemote::WithWindow(std::function<void()> deliver)
+{
+    if (m_pJukebox)
+        deliver();
+    else if (!m_bWindowEnded)
+        m_waiting.push_back(std::move(deliver));
+}
+
+const CNowPlaying& CJukeboxRemote::NowPlaying() const
+{
+    static const CNowPlaying kNone;
+    return m_pController ? m_pController->NowPlaying() : kNone;
 }
 
 bool CJukeboxRemote::SongSounds() const
 {
-    if (m_controller.IsOn())
+    if (IsOn())
         return true;
-    return m_bSongGoesOnAfterPowerOff && m_fnClock && m_fnClock().bSongPlaying;
+    return m_pController && m_bSongGoesOnAfterPowerOff && m_fnClock && m_fnClock().bSongPlaying;
 }
 
 CSongClock CJukeboxRemote::SongClock() const
@@ -33,13 +70,15 @@ CSongClock CJukeboxRemote::SongClock() const
 
 CSongTags CJukeboxRemote::SongTags() const
 {
-    if (!m_fnTags || !m_controller.NowPlaying().bNamed)
+    if (!m_fnTags || !NowPlaying().bNamed)
         return CSongTags();
     return m_fnTags();
 }
 
 void CJukeboxRemote::SetVolume(double dVolume)
 {
+    if (!m_pJukebox)
+        return;
     const double volume = ClampSongVolume(dVolume);
     if (volume == m_dVolume)
         return;
@@ -49,24 +88,28 @@ void CJukeboxRemote::SetVolume(double dVolume)
     emit Changed();
 }
 
-void CJukeboxRemote::PressPower()
-{
-    m_controller.PressTurnOnOff();
-}
-
 void CJukeboxRemote::PressPlayNext()
 {
-    m_controller.PressPlayNext();
+    if (m_pController)
+        m_pController->PressPlayNext();
 }
 
 void CJukeboxRemote::PressPlay()
 {
-    m_controller.PressPlay();
+    if (m_pController)
+        m_pController->PressPlay();
 }
 
 void CJukeboxRemote::PressPause()
 {
-    m_controller.PressPause();
+    if (m_pController)
+        m_pController->PressPause();
+}
+
+void CJukeboxRemote::PressPlayPause()
+{
+    if (m_pController)
+        m_pController->PressPlayPause();
 }
 
 void CJukeboxRemote::PostSysCommand(int nCommand)
@@ -75,19 +118,25 @@ void CJukeboxRemote::PostSysCommand(int nCommand)
         PostClose();
         return;
     }
-    QTimer::singleShot(0, &m_jukebox, [this, nCommand] {
-        if ((nCommand & ~0xF) == CJukeboxDlg::kCmdPowerOff && m_controller.IsOn())
-            m_bSongGoesOnAfterPowerOff = true;
-        m_jukebox.OnSysCommand(nCommand);
+    WithWindow([this, nCommand] {
+        CJukeboxDlg* jukebox = m_pJukebox;
+        QTimer::singleShot(0, jukebox, [this, jukebox, nCommand] {
+            if ((nCommand & ~0xF) == CJukeboxDlg::kCmdPowerOff && jukebox->Controller().IsOn())
+                m_bSongGoesOnAfterPowerOff = true;
+            jukebox->OnSysCommand(nCommand);
+        });
     });
 }
 
 void CJukeboxRemote::PostClose()
 {
-    QTimer::singleShot(0, &m_jukebox, [this] { CloseFromUnderAll(); });
+    WithWindow([this] {
+        CJukeboxDlg* jukebox = m_pJukebox;
+        QTimer::singleShot(0, jukebox, [jukebox] { CloseFromUnderAll(*jukebox); });
+    });
 }
 
-void CJukeboxRemote::CloseFromUnderAll()
+void CJukeboxRemote::CloseFromUnderAll(CJukeboxDlg& jukebox)
 {
     // A menu or a dialog open over the jukebox runs an event loop nested in the jukebox's, which
     // could not end before it: each is closed as its Cancel would close it (nothing of an
@@ -96,11 +145,11 @@ void CJukeboxRemote::CloseFromUnderAll()
     QWidget* over = QApplication::activePopupWidget();
     if (!over) {
         over = QApplication::activeModalWidget();
-        if (over == &m_jukebox)
+        if (over == &jukebox)
             over = nullptr;
     }
     if (!over) {
-        m_jukebox.close();
+        jukebox.close();
         return;
     }
     if (auto* dialog = qobject_cast<QDialog*>(over))
@@ -110,20 +159,24 @@ void CJukeboxRemote::CloseFromUnderAll()
     // A window that refuses to go would hold the jukebox open: hidden, its loop ends all the same.
     if (over->isVisible())
         over->hide();
-    QTimer::singleShot(0, &m_jukebox, [this] { CloseFromUnderAll(); });
+    QTimer::singleShot(0, &jukebox, [&jukebox] { CloseFromUnderAll(jukebox); });
 }
 
 void CJukeboxRemote::PostOpenFile(const std::string& path)
 {
-    QTimer::singleShot(0, &m_jukebox, [this, path] { m_jukebox.OnDropFiles({path}); });
+    WithWindow([this, path] {
+        CJukeboxDlg* jukebox = m_pJukebox;
+        QTimer::singleShot(0, jukebox, [jukebox, path] { jukebox->OnDropFiles({path}); });
+    });
 }
 
-void CJukeboxRemote::Raise()
+void CJukeboxRemote::Raise(const CStartupIdentity& launch)
 {
-    if (m_jukebox.isMinimized())
-        m_jukebox.showNormal();
-    else
-        m_jukebox.show();
-    m_jukebox.raise();
-    m_jukebox.activateWindow();
+    // The launcher hears at once, before the caller is answered: its busy cursor stops while the
+    // window comes up (before the window, the splash shows that the jukebox is coming).
+    EndStartupNotice(launch);
+    WithWindow([this, launch] {
+        CJukeboxDlg* jukebox = m_pJukebox;
+        QTimer::singleShot(0, jukebox, [jukebox, launch] { ActivateForLaunch(*jukebox, launch); });
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/startupidentity.h"
 #include "playback/songtags.h"
 #include "ui/jukebox/controller.h"
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CJukeboxDlg;
 
@@ -22,21 +24,34 @@ struct CSongClock
 };
 
 // What other programs may see and do of the jukebox window: the small surface behind the
-// session-bus interfaces. What plays and what may be pressed are read from the jukebox's
-// controller, and presses go to it; system commands and closing go to the window's own
-// handlers, the way a posted message would.
+// session-bus interfaces. It exists from the program's start, before the window: until the
+// window is attached it describes a jukebox that is off and can do nothing, and what needs the
+// window (a song to play, a command, Close, a raise) waits for it and is delivered, in the order
+// it came, once the window shows; presses of the media controls and a new volume do nothing
+// then (the desktop is told they cannot). Once the window has ended nothing waits any more.
+// With the window, what plays and what may be pressed are read from the jukebox's controller,
+// and presses go to it; system commands and closing go to the window's own handlers, the way a
+// posted message would.
 class CJukeboxRemote final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CJukeboxRemote)
 
 public:
-    explicit CJukeboxRemote(CJukeboxDlg& jukebox);
+    CJukeboxRemote();
 
-    bool IsOn() const { return m_controller.IsOn(); }
-    bool CanTurnOnOff() const { return m_controller.CanTurnOnOff(); }
-    bool CanPlayNext() const { return m_controller.CanPlayNext(); }
-    const CNowPlaying& NowPlaying() const { return m_controller.NowPlaying(); }
+    // The window shows: what waited for it is delivered on the next turns of the event loop,
+    // after the window's own start.
+    void AttachWindow(CJukeboxDlg& jukebox);
+    // The window has ended (before it is destroyed): from now on nothing reaches it, nothing
+    // waits, and the song's clock, tags and volume owner, which end with it, are let go.
+    void DetachWindow();
+    bool HasWindow() const { return m_pJukebox != nullptr; }
+
+    bool IsOn() const { return m_pController && m_pController->IsOn(); }
+    bool CanTurnOnOff() const { return m_pController && m_pController->CanTurnOnOff(); }
+    bool CanPlayNext() const { return m_pController && m_pController->CanPlayNext(); }
+    const CNowPlaying& NowPlaying() const;
     // True while a song sounds: while on, and after the power-off command (48), which only
     // clears the power flag, until that song ends.
     bool SongSounds() const;
@@ -49,10 +64,12 @@ public:
     CSongTags SongTags() const;
     void SetTagSource(std::function<CSongTags()> tags) { m_fnTags = std::move(tags); }
 
-    // The songs' volume, 0 to 1 (the interface sounds keep full volume).
+    // The songs' volume, 0 to 1 (the interface sounds keep full volume); full until the
+    // jukebox has read its setting, with the window.
     double Volume() const { return m_dVolume; }
     // Clamps the volume to 0..1, hands it to its owner (the engine and the settings) at once and
-    // announces it with Changed; the same volume again does nothing.
+    // announces it with Changed; the same volume again does nothing, and so does any volume
+    // before the window (the setting is not read before then, and wins).
     void SetVolume(double dVolume);
     // The volume the jukebox starts at, and where every change goes.
     void SetVolumeOwner(double dVolume, std::function<void(double)> apply)
@@ -61,20 +78,23 @@ public:
         m_fnApplyVolume = std::move(apply);
     }
 
-    // Presses the power button or the Play Next button; a disabled button does nothing.
-    void PressPower();
+    // Presses the Play Next button; disabled, it does nothing. Nothing without the window.
     void PressPlayNext();
     // The media controls' play and pause, as the jukebox maps them (it has no pause: see
     // CJukeboxController::PressPlay).
     void PressPlay();
     void PressPause();
+    void PressPlayPause();
     // Delivers a system command on the next turn of the event loop, the way a posted message
     // arrives, so that a modal window it opens does not hold up the caller.
     void PostSysCommand(int nCommand);
     // Closes the window as its close box does (the settings are saved), on the next turn, after
     // closing every window open over it as Cancel would.
     void PostClose();
-    void Raise();
+    // Ends the start-up notice of the launch that asked for the window at once, and brings the
+    // window back and to the front for it (ActivateForLaunch) on the next turn of the event loop;
+    // before the window, once it shows.
+    void Raise(const CStartupIdentity& launch = {});
     // Plays the file (its path in the file system's bytes) on the next turn of the event loop, as
     // one file dropped on the window does.
     void PostOpenFile(const std::string& path);
@@ -84,10 +104,17 @@ signals:
     void Changed();
 
 private:
-    void CloseFromUnderAll();
+    static void CloseFromUnderAll(CJukeboxDlg& jukebox);
+    // Runs deliver now while the window runs, keeps it for the window before it shows, and drops
+    // it once the window has ended.
+    void WithWindow(std::function<void()> deliver);
 
-    CJukeboxDlg& m_jukebox;
-    CJukeboxController& m_controller;
+    CJukeboxDlg* m_pJukebox = nullptr;
+    CJukeboxController* m_pController = nullptr;
+    QMetaObject::Connection m_controllerChanged;
+    // What came before the window, in order.
+    std::vector<std::function<void()>> m_waiting;
+    bool m_bWindowEnded = false;
     std::function<CSongClock()> m_fnClock;
     std::function<CSongTags()> m_fnTags;
     double m_dVolume = 1.0;

@@ -7,7 +7,6 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDir>
-#include <QUrl>
 
 CMprisRootAdaptor::CMprisRootAdaptor(QObject* object, CJukeboxRemote& jukebox)
     : QDBusAbstractAdaptor(object), m_jukebox(jukebox)
@@ -39,10 +38,10 @@ CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, CJukeboxRemote& jukebo
                                          const QDBusConnection& bus)
     : QDBusAbstractAdaptor(object), m_jukebox(jukebox), m_bus(bus),
       m_bLastSounding(jukebox.SongSounds()), m_bLastCanGoNext(jukebox.CanPlayNext()),
-      m_bLastCanPlay(jukebox.CanTurnOnOff()),
-      m_bLastCanPause(jukebox.IsOn() && jukebox.CanTurnOnOff()), m_dLastVolume(jukebox.Volume()),
-      m_lastSong(jukebox.NowPlaying())
+      m_dLastVolume(jukebox.Volume()), m_lastSong(jukebox.NowPlaying())
 {
+    m_bLastCanPlay = CanPlay();
+    m_bLastCanPause = CanPause();
     connect(&m_jukebox, &CJukeboxRemote::Changed, this, &CMprisPlayerAdaptor::OnJukeboxChanged);
     connect(&m_lengthWatch, &QTimer::timeout, this, &CMprisPlayerAdaptor::OnJukeboxChanged);
     m_lengthWatch.start(1000);
@@ -102,10 +101,11 @@ bool CMprisPlayerAdaptor::CanGoNext() const
 
 bool CMprisPlayerAdaptor::CanPlay() const
 {
-    // PlayPause (the power button) does something whenever the button is enabled. Clients read
-    // CanPlay as whether the player can be controlled at all (playerctl shows no metadata of a
-    // player that cannot play), so it stays true while on too.
-    return m_jukebox.CanTurnOnOff();
+    // PlayPause does something whenever the power button is enabled, and while on (it stops).
+    // Clients read CanPlay as whether the player can be controlled at all (playerctl shows no
+    // metadata of a player that cannot play), so it stays true while on too, also for a song
+    // dropped on an empty jukebox, whose power button stays disabled.
+    return m_jukebox.CanTurnOnOff() || m_jukebox.IsOn();
 }
 
 void CMprisPlayerAdaptor::Next()
@@ -115,7 +115,7 @@ void CMprisPlayerAdaptor::Next()
 
 void CMprisPlayerAdaptor::PlayPause()
 {
-    m_jukebox.PressPower();
+    m_jukebox.PressPlayPause();
 }
 
 void CMprisPlayerAdaptor::Stop()
@@ -130,7 +130,8 @@ void CMprisPlayerAdaptor::Play()
 
 bool CMprisPlayerAdaptor::CanPause() const
 {
-    return m_jukebox.IsOn() && m_jukebox.CanTurnOnOff();
+    // Pause turns the jukebox off whenever it is on, the power button's state aside.
+    return m_jukebox.IsOn();
 }
 
 void CMprisPlayerAdaptor::Pause()
@@ -140,11 +141,7 @@ void CMprisPlayerAdaptor::Pause()
 
 void CMprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& message)
 {
-    // Only a file on this computer: a file URL with another host names a file the jukebox
-    // cannot open. The path is taken from the URI's own bytes, so a name that is not UTF-8
-    // arrives unchanged.
-    const bool bValid = QUrl(uri, QUrl::StrictMode).isValid();
-    const std::string path = bValid ? PathOfFileUrl(uri.toStdString()) : std::string();
+    const std::string path = LocalPathOfUri(uri);
     if (path.empty()) {
         m_bus.send(message.createErrorReply(
             QDBusError::InvalidArgs,

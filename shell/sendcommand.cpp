@@ -1,6 +1,7 @@
 #include "shell/sendcommand.h"
 
 #include "app/pathtext.h"
+#include "shell/applicationadaptor.h"
 #include "shell/sessionbus.h"
 
 #include <QDBusConnection>
@@ -54,16 +55,35 @@ int SendCommandToJukebox(const QString& argument)
     return 1;
 }
 
-bool HandSongToJukebox(const std::string& song)
+CHandOver HandOverToJukebox(const QDBusConnection& bus, const std::string& song,
+                            const CStartupIdentity& launch)
 {
-    const std::optional<QDBusConnection> bus = SessionBusIfAny();
-    if (!bus || !bus->isConnected())
-        return false;
+    const bool bSong = !song.empty();
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(kMprisBusName), QString::fromLatin1(kMprisObjectPath),
-        QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("OpenUri"));
-    call << QString::fromStdString(FileUrlOfPath(song));
+        QString::fromLatin1(kJukeboxBusName), QString::fromLatin1(kJukeboxObjectPath),
+        QStringLiteral("org.freedesktop.Application"),
+        bSong ? QStringLiteral("Open") : QStringLiteral("Activate"));
+    if (bSong)
+        call << QStringList{QString::fromStdString(FileUrlOfPath(song))};
+    call << CApplicationAdaptor::PlatformDataOf(launch);
     // No jukebox is started to take it: without one, this program becomes the jukebox.
     call.setAutoStartService(false);
-    return bus->call(call, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kHandOverTimeoutMs);
+    CHandOver handOver;
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        handOver.eResult = CHandOver::kTaken;
+        return handOver;
+    }
+    const QString error = reply.errorName();
+    if (error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+        error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+        handOver.eResult = CHandOver::kNoJukebox;
+    else if (error == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+             error == QLatin1String("org.freedesktop.DBus.Error.Timeout") ||
+             error == QLatin1String("org.freedesktop.DBus.Error.TimedOut"))
+        handOver.eResult = CHandOver::kNoAnswer;
+    else
+        handOver.eResult = CHandOver::kFailed;
+    handOver.error = reply.errorMessage().simplified();
+    return handOver;
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 class CJukeboxRemote;
 
@@ -24,25 +25,45 @@ inline constexpr char kNoSessionBusAddress[] = "disabled:";
 // socket in XDG_RUNTIME_DIR); none otherwise: no bus is ever started for the program.
 std::optional<QDBusConnection> SessionBusIfAny();
 
-// The jukebox window's interfaces on the session bus, for as long as this object lives: its
-// own command interface and the desktop's media-player interfaces. Without a session bus the
-// jukebox runs without them; a name another jukebox holds is waited for and taken when that
-// one ends.
+// The path of a local file a file:// URI names (the file system's bytes, from the URI's own
+// bytes); empty for any other URI, or a file URI of another computer.
+std::string LocalPathOfUri(const QString& uri);
+
+// The jukebox's interfaces on the session bus, for as long as this object lives: its own command
+// interface, the desktop's interface of a program that runs once, and the media-player
+// interfaces, all answered by the jukebox's remote. Made as the program starts, before any
+// window: the objects are exported first, then the jukebox's own name is asked for without a
+// place in the queue, so that exactly one program is the jukebox and any other start finds it
+// and hands over to it. Without a session bus the jukebox runs without them.
 class CSessionBusInterfaces final
 {
 public:
+    enum EClaim
+    {
+        // This program holds the jukebox's name: it is the jukebox.
+        kTaken,
+        // Another program holds it: that one is the jukebox, and nothing is exported here.
+        kHeldByAnother,
+        // No session bus (or it did not answer): the jukebox runs without its interfaces.
+        kNoBus,
+    };
+
     explicit CSessionBusInterfaces(CJukeboxRemote& jukebox);
     ~CSessionBusInterfaces();
     CSessionBusInterfaces(const CSessionBusInterfaces&) = delete;
     CSessionBusInterfaces& operator=(const CSessionBusInterfaces&) = delete;
 
+    EClaim Claim() const { return m_eClaim; }
     // The bus names this jukebox holds now (not those it waits for).
     QStringList OwnedNames() const;
 
 private:
+    void Export(CJukeboxRemote& jukebox);
+    void Unexport();
     void OnNameAcquired(const QString& name);
 
     QDBusConnection m_bus;
+    EClaim m_eClaim = kNoBus;
     QObject m_commandObject;
     QObject m_mprisObject;
     // The names asked for: held or waited for.

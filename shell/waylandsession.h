@@ -22,3 +22,10 @@ bool ShouldRunThroughXwayland(const CDisplayEnvironment& environment);
 // Makes that choice for this process (Qt's platform "xcb") and says so once on the debug
 // stream. Must run before the QApplication is made.
 void ChooseXwaylandOnWaylandSession();
+
+// Whether the window platform Qt will start on has its display named: X11 ("xcb") needs DISPLAY,
+// Wayland WAYLAND_DISPLAY, and any other platform (offscreen, a frame buffer…) none. The platform
+// is the one chosen (chosenPlatform, given with -platform, else QT_QPA_PLATFORM; of a list
+// separated by ';' any one will do), else X11 or Wayland. Without it Qt's window platform would
+// end the program with an abort, so the program then does only what needs no window.
+bool HasWindowSystem(const CDisplayEnvironment& environment, const QByteArray& chosenPlatform = {});

@@ -109,7 +109,8 @@ e2e_cleanup() {
         echo "--- $e2e_scenario: the jukebox's output ---" >&2
         tail -n 40 "$work/app.log" >&2
     fi
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    # A jukebox a scenario stopped (SIGSTOP) ends only once it runs again.
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && kill -CONT "$app_pid" 2>/dev/null
     for pid in "${e2e_pids[@]}"; do
         kill "$pid" 2>/dev/null
     done

@@ -1,5 +1,7 @@
 #include "player/picturecache.h"
 
+#include "playback/songtags.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,9 @@
 
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,6 +142,165 @@ TEST(PictureCacheTest, TheFolderKeepsTheMostRecentlyUsedPicturesWithinItsLimits)
     QStringList left = FilesIn(folder);
     left.removeAll(QStringLiteral("notes.txt"));
     EXPECT_EQ(left, QStringList{QFileInfo(QString::fromStdString(large)).fileName()});
+}
+
+// The bytes of a file, empty when it cannot be read.
+QByteArray Contents(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray AsBytes(const std::vector<unsigned char>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+}
+
+// The picture folder "cache/tavoro-jukebox/art" as someone may have left it. Each case makes it
+// under the cache folder and says whether the cache may use it; a folder it may not use gets
+// nothing written into it, and the engine does not take a picture from it either.
+struct CFolderCase
+{
+    const char* name;
+    // Prepares the folder below cache (with "elsewhere" beside cache for links to point into);
+    // false when the case cannot be made here (another owner needs root).
+    std::function<bool(const QString& cache, const QString& elsewhere)> make;
+    bool bUsed;
+};
+
+void PrintTo(const CFolderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+bool MakeFolder(const QString& path, mode_t mode)
+{
+    return QDir().mkpath(path) && chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// The holder "tavoro-jukebox" as the cache makes it, and the picture folder in it with mode.
+bool MakeOwnFolders(const QString& cache, mode_t mode)
+{
+    return MakeFolder(cache + "/tavoro-jukebox", 0700) &&
+           MakeFolder(cache + "/tavoro-jukebox/art", mode);
+}
+
+bool Link(const QString& target, const QString& link)
+{
+    return symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+class PictureFolderRuleTest : public ::testing::TestWithParam<CFolderCase>
+{
+};
+
+TEST_P(PictureFolderRuleTest, TheFolderIsUsedOnlyWhenItIsOwnAndPrivate)
+{
+    QTemporaryDir home;
+    const QString cache = home.filePath("cache");
+    const QString elsewhere = home.filePath("elsewhere");
+    ASSERT_TRUE(MakeFolder(cache, 0700));
+    ASSERT_TRUE(MakeFolder(elsewhere, 0700));
+    if (!GetParam().make(cache, elsewhere))
+        GTEST_SKIP() << "this case needs root";
+    const std::string folder = QFile::encodeName(cache + "/tavoro-jukebox/art").toStdString();
+    const auto picture = Bytes(500, 7);
+
+    const std::string path = Store(folder, picture);
+    EXPECT_EQ(OpenPictureFolder(folder).IsOpen(), GetParam().bUsed);
+    EXPECT_EQ(IsPrivateSongArtFolder(folder), GetParam().bUsed);
+    if (GetParam().bUsed) {
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(Contents(path), AsBytes(picture));
+        EXPECT_TRUE(IsSongArtPath(path, "/music/a.mp3", folder));
+    } else {
+        EXPECT_EQ(path, "");
+        // Nothing was written through a link, nor into a folder that is not ours alone.
+        EXPECT_TRUE(FilesIn(QFile::encodeName(elsewhere).toStdString()).isEmpty());
+        EXPECT_TRUE(FilesIn(folder).isEmpty());
+        EXPECT_FALSE(IsSongArtPath(folder + "/picture.png", "/music/a.mp3", folder));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PictureFolderRuleTest,
+    ::testing::Values(
+        CFolderCase{"MadeByTheCache", [](const QString&, const QString&) { return true; }, true},
+        CFolderCase{
+            "KeptFromEarlier",
+            [](const QString& cache, const QString&) { return MakeOwnFolders(cache, 0700); }, true},
+        CFolderCase{"ALinkToElsewhere",
+                    [](const QString& cache, const QString& elsewhere) {
+                        return MakeFolder(cache + "/tavoro-jukebox", 0700) &&
+                               Link(elsewhere, cache + "/tavoro-jukebox/art");
+                    },
+                    false},
+        CFolderCase{"HeldByALinkToElsewhere",
+                    [](const QString& cache, const QString& elsewhere) {
+                        return MakeFolder(elsewhere + "/art", 0700) &&
+                               Link(elsewhere, cache + "/tavoro-jukebox");
+                    },
+                    false},
+        CFolderCase{
+            "WritableByOthers",
+            [](const QString& cache, const QString&) { return MakeOwnFolders(cache, 0777); },
+            false},
+        CFolderCase{
+            "WritableByTheGroup",
+            [](const QString& cache, const QString&) { return MakeOwnFolders(cache, 0770); },
+            false},
+        CFolderCase{"HeldByAFolderWritableByOthers",
+                    [](const QString& cache, const QString&) {
+                        return MakeOwnFolders(cache, 0700) &&
+                               MakeFolder(cache + "/tavoro-jukebox", 0777);
+                    },
+                    false},
+        CFolderCase{"OwnedByAnotherUser",
+                    [](const QString& cache, const QString&) {
+                        const QString art = cache + "/tavoro-jukebox/art";
+                        return geteuid() == 0 && MakeOwnFolders(cache, 0700) &&
+                               chown(QFile::encodeName(art).constData(), 65534, 65534) == 0;
+                    },
+                    false},
+        CFolderCase{"AFile",
+                    [](const QString& cache, const QString&) {
+                        QFile file(cache + "/tavoro-jukebox/art");
+                        return MakeFolder(cache + "/tavoro-jukebox", 0700) &&
+                               file.open(QIODevice::WriteOnly);
+                    },
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A picture is taken as already there only when its bytes are: a file of its name and size with
+// other bytes (a write cut off by a crash, a file put there) is replaced, and a link of its name
+// is replaced by the picture, never written through.
+TEST(PictureCacheTest, APictureIsReusedOnlyWhenItsBytesAreTheSame)
+{
+    QTemporaryDir home;
+    const std::string folder = home.filePath("tavoro-jukebox/art").toStdString();
+    const auto picture = Bytes(4000, 9);
+    const std::string path = Store(folder, picture);
+    ASSERT_FALSE(path.empty());
+
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4000, 'x'));
+    file.close();
+    EXPECT_EQ(Store(folder, picture), path);
+    EXPECT_EQ(Contents(path), AsBytes(picture));
+
+    const QString target = home.filePath("target");
+    QFile targetFile(target);
+    ASSERT_TRUE(targetFile.open(QIODevice::WriteOnly));
+    targetFile.write(QByteArray(4000, 't'));
+    targetFile.close();
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+    ASSERT_TRUE(Link(target, QString::fromStdString(path)));
+    EXPECT_EQ(Store(folder, picture), path);
+    EXPECT_EQ(Contents(path), AsBytes(picture));
+    EXPECT_FALSE(QFileInfo(QString::fromStdString(path)).isSymLink());
+    EXPECT_EQ(Contents(QFile::encodeName(target).toStdString()), QByteArray(4000, 't'));
+    EXPECT_EQ(FilesIn(folder).size(), 1);
 }
 
 TEST(PictureCacheTest, KindsOfPictureHaveTheirExtensions)

@@ -1,6 +1,11 @@
 #include "playback/songtags.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -102,7 +107,12 @@ TEST(SongTagsTest, TextsThatAreNotTagsAreRefusedAndLeaveTheTagsAlone)
 
 TEST(SongTagsTest, APictureIsTakenOnlyFromThePictureFolderOrBesideTheSong)
 {
-    const std::string art = "/home/me/.cache/tavoro-jukebox/art";
+    // The picture folder as the player makes it: its own, for this user only.
+    QTemporaryDir cache;
+    ASSERT_TRUE(QDir().mkpath(cache.filePath("tavoro-jukebox/art")));
+    const std::string art = QFile::encodeName(cache.filePath("tavoro-jukebox/art")).toStdString();
+    for (const std::string& folder : {art, art.substr(0, art.rfind('/'))})
+        ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
     const std::string song = "/music/Band/Album/01 Song.mp3";
     const struct
     {

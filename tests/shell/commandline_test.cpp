@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         CLineCase{"SendCommandTwice", {"--send-command", "1", "2"}, CCommandLine::kWrong, {}, {}},
         CLineCase{"TwoFolders", {"a", "b"}, CCommandLine::kWrong, {}, {}},
         CLineCase{"UnknownOption", {"--shuffle"}, CCommandLine::kWrong, {}, {}},
-        CLineCase{"Help", {"--help"}, CCommandLine::kHelp, {}, {}}),
+        CLineCase{"Help", {"--help"}, CCommandLine::kHelp, {}, {}},
+        CLineCase{"ShortHelp", {"-h"}, CCommandLine::kHelp, {}, {}},
+        CLineCase{"Version", {"--version"}, CCommandLine::kVersion, {}, {}},
+        CLineCase{"VersionWithMore", {"--version", "a"}, CCommandLine::kWrong, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // "Open with": a song file given alone, or after the menu entry's option (its %F), is played;

@@ -5,9 +5,12 @@
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
 #include "app/songvolume.h"
+#include "app/startupidentity.h"
 #include "library/songlist.h"
+#include "shell/applicationadaptor.h"
 #include "shell/jukeboxremote.h"
 #include "shell/mprisadaptor.h"
+#include "shell/sendcommand.h"
 #include "shell/sessionbus.h"
 #include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
@@ -38,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -124,17 +128,30 @@ protected:
         m_dlg = std::make_unique<CJukeboxDlg>(m_app, *m_store, m_songs, m_fakeEngine, m_sounds,
                                               std::move(windows));
         m_dlg->show();
-        m_remote = std::make_unique<CJukeboxRemote>(*m_dlg);
+        const bool bOnTheBus = m_bus != nullptr;
+        if (!bOnTheBus)
+            m_remote = std::make_unique<CJukeboxRemote>();
         m_remote->SetClockSource([this] {
             return CSongClock{0, -1, m_fakeEngine.IsSongPlaying()};
         });
+        m_remote->AttachWindow(*m_dlg);
+        if (!bOnTheBus)
+            TakeNames();
+        return *m_dlg;
+    }
+    // Puts the jukebox on the bus, with or without its window, as the program does when it
+    // starts; a second connection listens to the player's PropertiesChanged.
+    CSessionBusInterfaces::EClaim TakeNames()
+    {
+        if (!m_remote)
+            m_remote = std::make_unique<CJukeboxRemote>();
         m_bus = std::make_unique<CSessionBusInterfaces>(*m_remote);
         // The only form of subscription Qt D-Bus offers is a slot named by its signature.
         EXPECT_TRUE(m_client.connect(QString(), QStringLiteral("/org/mpris/MediaPlayer2"),
                                      QStringLiteral("org.freedesktop.DBus.Properties"),
                                      QStringLiteral("PropertiesChanged"), &m_recorder,
                                      SLOT(OnPropertiesChanged(QDBusMessage))));
-        return *m_dlg;
+        return m_bus->Claim();
     }
 
     QDBusMessage Call(const QString& service, const QString& path, const QString& interface,
@@ -152,6 +169,19 @@ protected:
     QDBusMessage Command(const QString& method, const QList<QVariant>& arguments = {})
     {
         return Call(kJukeboxBusName, kJukeboxObjectPath, kJukeboxInterface, method, arguments);
+    }
+    QDBusMessage Application(const QString& method, const QList<QVariant>& arguments = {})
+    {
+        return Call(kJukeboxBusName, kJukeboxObjectPath,
+                    QStringLiteral("org.freedesktop.Application"), method, arguments);
+    }
+    QString SongUrlOf(const char* name) const
+    {
+        return QUrl::fromLocalFile(m_folder.filePath(QString::fromLatin1(name))).toString();
+    }
+    std::string SongPathOf(const char* name) const
+    {
+        return QFile::encodeName(m_folder.filePath(QString::fromLatin1(name))).toStdString();
     }
     QDBusMessage SetProperty(const QString& interface, const QString& name, const QVariant& value)
     {
@@ -591,6 +621,183 @@ TEST_F(SessionBusTest, OpenUriPlaysALocalFileAsADropAndRefusesTheRest)
     ASSERT_EQ(Player("OpenUri", {QString::fromStdString(FileUrlOfPath(latin1))}).type(),
               QDBusMessage::ReplyMessage);
     ASSERT_TRUE(WaitFor([&] { return m_fakeEngine.m_started.back() == latin1; }));
+}
+
+// A song opened in a jukebox with an empty list switches it on with the power button left
+// disabled (a drop does that): the desktop can still stop it, by Pause, Stop or PlayPause.
+class EmptyJukeboxStopTest : public SessionBusTest, public ::testing::WithParamInterface<QString>
+{
+};
+
+TEST_P(EmptyJukeboxStopTest, ASongOpenedInAnEmptyJukeboxCanBeStopped)
+{
+    CJukeboxDlg& dlg = Open();
+    m_songs.ClearSongList();
+    dlg.Controller().UpdateButtonStates();
+    const QString song = m_folder.filePath("Alpha.mp3");
+    ASSERT_EQ(Player("OpenUri", {QUrl::fromLocalFile(song).toString()}).type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(WaitFor([&] { return dlg.Controller().IsOn(); }));
+    EXPECT_FALSE(dlg.Button(CJukeboxDlg::kTurnOn)->isEnabled());
+    EXPECT_TRUE(Announced("CanPause").toBool());
+    EXPECT_TRUE(Property(kPlayer, "CanPlay").toBool());
+    EXPECT_EQ(Announced("PlaybackStatus").toString(), "Playing");
+    const int nStops = m_fakeEngine.m_nStops;
+
+    ASSERT_EQ(Player(GetParam()).type(), QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(dlg.Controller().IsOn());
+    EXPECT_GT(m_fakeEngine.m_nStops, nStops);
+    EXPECT_TRUE(Played("TurnOff"));
+    EXPECT_EQ(Announced("PlaybackStatus").toString(), "Stopped");
+    EXPECT_FALSE(Announced("CanPause").toBool());
+    EXPECT_FALSE(Property(kPlayer, "CanPlay").toBool());
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, EmptyJukeboxStopTest,
+                         ::testing::Values(QStringLiteral("Pause"), QStringLiteral("Stop"),
+                                           QStringLiteral("PlayPause")),
+                         [](const auto& info) { return info.param.toStdString(); });
+
+// The names are taken as the program starts, before the window: the jukebox answers at once
+// as one that is off and can do nothing yet; what needs the window waits for it and is delivered
+// in the order it came once the window shows, while presses and a volume are not kept.
+TEST_F(SessionBusTest, BeforeTheWindowItAnswersAtOnceAndWhatNeedsTheWindowWaits)
+{
+    ASSERT_EQ(TakeNames(), CSessionBusInterfaces::kTaken);
+    EXPECT_TRUE(m_bus->OwnedNames().contains(kJukeboxBusName));
+    EXPECT_TRUE(m_bus->OwnedNames().contains(kMprisBusName));
+    const QString root = QStringLiteral("org.mpris.MediaPlayer2");
+    EXPECT_EQ(Property(root, "Identity").toString(), "The Tavoro Jukebox");
+    EXPECT_EQ(Property(kPlayer, "PlaybackStatus").toString(), "Stopped");
+    EXPECT_TRUE(MetadataValue(Property(kPlayer, "Metadata")).isEmpty());
+    for (const char* name : {"CanPlay", "CanPause", "CanGoNext"})
+        EXPECT_FALSE(Property(kPlayer, name).toBool()) << name;
+
+    ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(SetProperty(kPlayer, "Volume", 0.2).type(), QDBusMessage::ReplyMessage);
+    EXPECT_DOUBLE_EQ(Property(kPlayer, "Volume").toDouble(), 1.0);
+    // A URI that names no local file is refused at once.
+    EXPECT_EQ(Player("OpenUri", {QStringLiteral("http://example.com/a.mp3")}).errorName(),
+              "org.freedesktop.DBus.Error.InvalidArgs");
+    ASSERT_EQ(Player("OpenUri", {SongUrlOf("Alpha.mp3")}).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(Command("SendCommand", {QVariant::fromValue(80u + 5)}).type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_EQ(Application("Open", {QStringList{SongUrlOf("Beta.mp3")}, QVariantMap()}).type(),
+              QDBusMessage::ReplyMessage);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_fakeEngine.m_started.empty());
+    EXPECT_TRUE(m_sounds.m_played.empty());
+
+    CJukeboxDlg& dlg = Open();
+    const bool bMale = dlg.IsMale();
+    ASSERT_TRUE(WaitFor([&] { return m_fakeEngine.m_started.size() == 2; }));
+    EXPECT_EQ(m_fakeEngine.m_started,
+              (std::vector<std::string>{SongPathOf("Alpha.mp3"), SongPathOf("Beta.mp3")}));
+    EXPECT_TRUE(WaitFor([&] { return dlg.IsMale() != bMale; }));
+    // Play before the window was not kept: only the songs handed over switched it on.
+    EXPECT_EQ(std::count(m_sounds.m_played.begin(), m_sounds.m_played.end(), "TurnOn"), 1);
+    EXPECT_TRUE(Announced("CanPlay").toBool());
+    EXPECT_EQ(Property(kPlayer, "PlaybackStatus").toString(), "Playing");
+    EXPECT_DOUBLE_EQ(Property(kPlayer, "Volume").toDouble(), 1.0);
+
+    // Once the window has ended, nothing waits any more.
+    m_remote->DetachWindow();
+    m_remote->PostOpenFile(SongPathOf("Gamma.mp3"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_fakeEngine.m_started.size(), 2u);
+    EXPECT_EQ(Property(kPlayer, "PlaybackStatus").toString(), "Stopped");
+}
+
+// A start that finds the jukebox's name held exports nothing: that one is the jukebox.
+TEST_F(SessionBusTest, AStartThatFindsTheNameHeldIsNotTheJukebox)
+{
+    ASSERT_TRUE(m_client.registerService(kJukeboxBusName));
+    EXPECT_EQ(TakeNames(), CSessionBusInterfaces::kHeldByAnother);
+    EXPECT_TRUE(m_bus->OwnedNames().isEmpty());
+    const QStringList names = m_client.interface()->registeredServiceNames().value();
+    EXPECT_FALSE(names.contains(kMprisBusName));
+    ASSERT_TRUE(m_client.unregisterService(kJukeboxBusName));
+}
+
+// The media-player name held by another program (a jukebox giving its names up one after the
+// other): the jukebox is a media player of its own under its instance name meanwhile, and takes
+// the name when it comes free.
+TEST_F(SessionBusTest, AMediaPlayerNameHeldElsewhereIsWaitedFor)
+{
+    ASSERT_TRUE(m_client.registerService(kMprisBusName));
+    ASSERT_EQ(TakeNames(), CSessionBusInterfaces::kTaken);
+    const QString instance =
+        QStringLiteral("%1.instance%2").arg(kMprisBusName).arg(QCoreApplication::applicationPid());
+    EXPECT_TRUE(m_bus->OwnedNames().contains(kJukeboxBusName));
+    EXPECT_TRUE(m_bus->OwnedNames().contains(instance));
+    EXPECT_FALSE(m_bus->OwnedNames().contains(kMprisBusName));
+    ASSERT_TRUE(m_client.unregisterService(kMprisBusName));
+    EXPECT_TRUE(WaitFor([&] {
+        return m_bus->OwnedNames().contains(kMprisBusName) &&
+               !m_bus->OwnedNames().contains(instance);
+    }));
+}
+
+// A second start hands over through org.freedesktop.Application: Open plays the song as a drop
+// and brings the window back, Activate brings it back; the launcher's identity travels in the
+// platform data. A URI of no local file and any action are refused.
+TEST_F(SessionBusTest, TheApplicationInterfaceTakesWhatASecondStartHandsOver)
+{
+    CJukeboxDlg& dlg = Open();
+    std::optional<CHandOver> handOver;
+    const CStartupIdentity launch{"menu-5_TIME77", "token-5"};
+    dlg.showMinimized();
+    // The hand-over waits for its answer as the second program does, while the jukebox answers
+    // on this thread.
+    std::thread second(
+        [&] { handOver = HandOverToJukebox(m_client, SongPathOf("Gamma.mp3"), launch); });
+    ASSERT_TRUE(WaitFor([&] { return handOver.has_value(); }, 15000));
+    second.join();
+    EXPECT_EQ(handOver->eResult, CHandOver::kTaken) << handOver->error.toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !m_fakeEngine.m_started.empty(); }));
+    EXPECT_EQ(m_fakeEngine.m_started.back(), SongPathOf("Gamma.mp3"));
+    EXPECT_TRUE(WaitFor([&] { return !dlg.isMinimized() && dlg.isVisible(); }));
+
+    dlg.showMinimized();
+    ASSERT_EQ(Application("Activate", {CApplicationAdaptor::PlatformDataOf(launch)}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(WaitFor([&] { return !dlg.isMinimized(); }));
+
+    EXPECT_EQ(Application("Open",
+                          {QStringList{QStringLiteral("https://example.com/a.mp3")}, QVariantMap()})
+                  .errorName(),
+              "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(
+        Application("ActivateAction", {QStringLiteral("shuffle"), QVariantList(), QVariantMap()})
+            .errorName(),
+        "org.freedesktop.DBus.Error.NotSupported");
+    EXPECT_EQ(m_fakeEngine.m_started.size(), 1u);
+}
+
+// What the platform data carries of the launcher's identity, there and back; what a launcher
+// would not make is dropped.
+TEST(ApplicationAdaptorTest, ThePlatformDataCarriesTheLaunchersIdentity)
+{
+    const CStartupIdentity launch{"menu-1_TIME2", "abc-token"};
+    const QVariantMap data = CApplicationAdaptor::PlatformDataOf(launch);
+    EXPECT_EQ(data.value("desktop-startup-id").toString(), "menu-1_TIME2");
+    EXPECT_EQ(data.value("activation-token").toString(), "abc-token");
+    const CStartupIdentity back = CApplicationAdaptor::StartupIdentityOf(data);
+    EXPECT_EQ(back.startupId, launch.startupId);
+    EXPECT_EQ(back.activationToken, launch.activationToken);
+    EXPECT_TRUE(CApplicationAdaptor::PlatformDataOf(CStartupIdentity()).isEmpty());
+    const CStartupIdentity odd = CApplicationAdaptor::StartupIdentityOf(
+        {{"desktop-startup-id", QStringLiteral("a\nremove: ID=b")},
+         {"activation-token", QVariantMap{{"token", 1}}}});
+    EXPECT_TRUE(odd.startupId.empty());
+    EXPECT_TRUE(odd.activationToken.empty());
+}
+
+// No jukebox on the bus: a start hands over to nobody and becomes the jukebox itself.
+TEST_F(SessionBusTest, AHandOverWithNoJukeboxFindsNone)
+{
+    const CHandOver handOver = HandOverToJukebox(m_client, std::string(), CStartupIdentity());
+    EXPECT_EQ(handOver.eResult, CHandOver::kNoJukebox) << handOver.error.toStdString();
 }
 
 // What the editor's place opens over the jukebox; each calls `open` once its innermost window

@@ -35,6 +35,34 @@ TEST(WaylandSession, RunsThroughXwaylandOnlyOnAWaylandSessionWithAnXServerAndNoC
         EXPECT_EQ(ShouldRunThroughXwayland(c.environment), c.bThroughXwayland) << c.szWhat;
 }
 
+// Qt's window platform aborts the program when its display is not named: the program then does
+// only what needs no window.
+TEST(WaylandSession, AWindowSystemIsThereOnlyWhenThePlatformsDisplayIsNamed)
+{
+    const struct
+    {
+        const char* szWhat;
+        CDisplayEnvironment environment;
+        QByteArray chosen;
+        bool bThere;
+    } cases[] = {
+        {"an X server", {"", "", ":0", ""}, {}, true},
+        {"a Wayland compositor", {"wayland-0", "wayland", "", ""}, {}, true},
+        {"neither: a console or ssh", {"", "tty", "", ""}, {}, false},
+        {"a Wayland session type alone names no display", {"", "wayland", "", ""}, {}, false},
+        {"X11 chosen without an X server", {"wayland-0", "", "", "xcb"}, {}, false},
+        {"X11 chosen with its options", {"", "", ":1", "xcb:nograb"}, {}, true},
+        {"Wayland chosen without a compositor", {"", "", ":0", "wayland"}, {}, false},
+        {"Wayland with EGL chosen", {"wayland-1", "", "", "wayland-egl"}, {}, true},
+        {"a list: any one will do", {"", "", ":0", "wayland;xcb"}, {}, true},
+        {"offscreen needs no display", {"", "", "", "offscreen"}, {}, true},
+        {"-platform before the environment", {"", "", "", "xcb"}, "offscreen", true},
+        {"-platform X11 without an X server", {"", "", "", "offscreen"}, "xcb", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasWindowSystem(c.environment, c.chosen), c.bThere) << c.szWhat;
+}
+
 // The environment of this process, put back when the test ends.
 class CSavedEnvironment final
 {

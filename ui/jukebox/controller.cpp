@@ -132,7 +132,15 @@ void CJukeboxController::PressPlay()
 void CJukeboxController::PressPause()
 {
     if (m_bPowerOn)
-        PressTurnOnOff();
+        TurnOff();
+}
+
+void CJukeboxController::PressPlayPause()
+{
+    if (m_bPowerOn)
+        PressPause();
+    else
+        PressPlay();
 }
 
 void CJukeboxController::TurnOn()

@@ -108,10 +108,13 @@ public:
     void PressPlayNext();
     // The media controls' play and pause (the keyboard's keys and the desktop's controls say
     // them the same way). The jukebox has no pause: play turns it on when it is off, pause turns
-    // it off when it is on, and stop is the same as pause; play-pause is PressTurnOnOff and next
-    // is PressPlayNext. Neither does anything while the power button is disabled.
+    // it off when it is on, and stop is the same as pause; play-pause is pause while on and play
+    // while off; next is PressPlayNext. Play does nothing while the power button is disabled.
+    // Pause turns the jukebox off even then: a song dropped on an empty jukebox switches it on
+    // with the button left disabled, and that song must still be stoppable.
     void PressPlay();
     void PressPause();
+    void PressPlayPause();
     // The auto-advance step of the 100 ms tick: moves on when nothing plays while on.
     void AdvanceIfSongEnded();
     void PlayCurrentSong();

@@ -310,7 +310,7 @@ void CJukeboxDlg::keyPressEvent(QKeyEvent* event)
         m_controller->PressPause();
         return;
     case Qt::Key_MediaTogglePlayPause:
-        m_controller->PressTurnOnOff();
+        m_controller->PressPlayPause();
         return;
     case Qt::Key_MediaNext:
         m_controller->PressPlayNext();

@@ -678,12 +678,18 @@ TEST_P(MediaIntentTest, MapsOntoThePowerAndNextButtons)
     ASSERT_EQ(m_controller.CanTurnOnOff(), bWithSongs);
     m_sounds.m_played.clear();
     m_engine.m_started.clear();
+    const bool bWasOn = m_controller.IsOn();
+    const int nStops = m_engine.m_nStops;
 
     (m_controller.*c.press)();
 
     EXPECT_EQ(m_controller.IsOn(), c.expectOn);
     EXPECT_EQ(m_sounds.m_played, c.expectSounds);
     EXPECT_EQ(m_engine.m_started, c.expectStarted);
+    // Turned off means the song that played was stopped too.
+    if (!c.expectOn) {
+        EXPECT_EQ(m_engine.m_nStops > nStops, bWasOn);
+    }
 }
 
 using Strings = std::vector<std::string>;
@@ -701,14 +707,20 @@ INSTANTIATE_TEST_SUITE_P(
                     EIntentStart::OnWithSongs, false, Strings{"TurnOff"}, Strings{}},
         CIntentCase{"PauseLeavesOffAsItIs", &CJukeboxController::PressPause,
                     EIntentStart::OffWithSongs, false, Strings{}, Strings{}},
-        CIntentCase{"PauseDoesNothingWhilePowerIsDisabled", &CJukeboxController::PressPause,
-                    EIntentStart::OnByDropWithoutSongs, true, Strings{}, Strings{}},
-        CIntentCase{"PlayPauseTurnsOn", &CJukeboxController::PressTurnOnOff,
+        // The dropped song must stay stoppable although the power button is disabled.
+        CIntentCase{"PauseTurnsOffADropOnAnEmptyJukebox", &CJukeboxController::PressPause,
+                    EIntentStart::OnByDropWithoutSongs, false, Strings{"TurnOff"}, Strings{}},
+        CIntentCase{"PlayPauseTurnsOn", &CJukeboxController::PressPlayPause,
                     EIntentStart::OffWithSongs, true, Strings{"TurnOn"},
                     Strings{"/music/song0.mp3"}},
-        CIntentCase{"PlayPauseTurnsOff", &CJukeboxController::PressTurnOnOff,
+        CIntentCase{"PlayPauseTurnsOff", &CJukeboxController::PressPlayPause,
                     EIntentStart::OnWithSongs, false, Strings{"TurnOff"}, Strings{}},
-        CIntentCase{"PlayPauseDoesNothingWhilePowerIsDisabled", &CJukeboxController::PressTurnOnOff,
+        CIntentCase{"PlayPauseTurnsOffADropOnAnEmptyJukebox", &CJukeboxController::PressPlayPause,
+                    EIntentStart::OnByDropWithoutSongs, false, Strings{"TurnOff"}, Strings{}},
+        CIntentCase{"PlayPauseDoesNothingWhilePowerIsDisabled", &CJukeboxController::PressPlayPause,
+                    EIntentStart::OffWithoutSongs, false, Strings{}, Strings{}},
+        // The power button's own press keeps to the button: disabled, it does nothing.
+        CIntentCase{"PowerPressDoesNothingWhileDisabled", &CJukeboxController::PressTurnOnOff,
                     EIntentStart::OnByDropWithoutSongs, true, Strings{}, Strings{}},
         CIntentCase{"NextPlaysTheNextSongWhenOn", &CJukeboxController::PressPlayNext,
                     EIntentStart::OnWithSongs, true, Strings{"CHANGESTATION"},

@@ -1,0 +1,56 @@
+# The songs' embedded pictures go into tavoro-jukebox/art in the user's cache folder only while
+# that folder is the user's own: a link to elsewhere and a folder others may write are left
+# alone (nothing is written through or into them) and the song shows no picture of its own; the
+# same folder made private again gets the picture.
+. "$(dirname "$0")/../harness.sh"
+. "$(dirname "$0")/../sessionbus.sh"
+start_desktop
+start_session_bus
+mkdir -p "$songs" "$work/elsewhere"
+for n in 1 2 3; do
+    "$E2E_TAGSONG" picture "$work/front$n.png" "$n" || fail "no picture $n"
+    "$E2E_TAGSONG" song "$songs/$n Tagged.mp3" 20 --title "Song $n" --picture "$work/front$n.png" ||
+        fail "no tagged song $n"
+done
+holder=$XDG_CACHE_HOME/tavoro-jukebox
+art=$holder/art
+mkdir -p "$holder"
+chmod 700 "$holder"
+ln -s "$work/elsewhere" "$art"
+
+start_jukebox
+wait_bus_name "$mpris_bus"
+win=$(wait_jukebox)
+pc() { timeout 10 playerctl -p TavoroJukebox "$@"; }
+has_metadata() { [ "$(pc metadata "$1" 2>/dev/null)" = "$2" ]; }
+wait_metadata() { wait_until 0 "metadata $1 = $2" has_metadata "$1" "$2"; }
+# The picture comes with the title, in the same tags of the song's file: once the title shows,
+# the player has done with the picture.
+no_picture() {
+    wait_metadata xesam:title "$1"
+    [ -z "$(pc metadata mpris:artUrl 2>/dev/null)" ] || fail "$2: the song shows $(pc metadata mpris:artUrl)"
+}
+
+pc play
+wait_title "$win" "1 Tagged - $jukebox_title"
+no_picture "Song 1" "a linked folder"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "written through the link: $(ls -A "$work/elsewhere")"
+[ -L "$art" ] || fail "the link was replaced"
+
+rm "$art"
+mkdir "$art"
+chmod 777 "$art"
+pc next
+wait_title "$win" "2 Tagged - $jukebox_title"
+no_picture "Song 2" "a folder others may write"
+[ -z "$(ls -A "$art")" ] || fail "written into a folder others may write: $(ls -A "$art")"
+
+chmod 700 "$art"
+pc next
+wait_title "$win" "3 Tagged - $jukebox_title"
+wait_metadata xesam:title "Song 3"
+picture=$(pc metadata mpris:artUrl) || fail "no picture in the private folder"
+[ "$(dirname "${picture#file://}")" = "$art" ] || fail "the picture is at $picture"
+cmp -s "${picture#file://}" "$work/front3.png" || fail "the picture written is not the song's"
+close_box "$win"
+wait_exit
