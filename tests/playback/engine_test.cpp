@@ -102,6 +102,13 @@ protected:
         return PumpUntil([this] { return !m_engine->IsSongPlaying(); });
     }
 
+    // Whether the i-th sink made has taken sound: false while it has not been made yet.
+    bool SinkSounds(int i) const
+    {
+        const auto sink = m_sinks->Sink(i);
+        return sink && sink->nBuffers > 0;
+    }
+
     // Leaves the flag set the way a song stopped while it played does: only a notice clears it.
     void LeaveTheFlagOfAStoppedSong()
     {
@@ -159,7 +166,7 @@ TEST_F(EngineTest, StopPlaybackReleasesThePipelineButKeepsTheFlag)
     EXPECT_FALSE(m_engine->IsSongPlaying());
 
     m_engine->PlaySongFile(Local(Songs().longSong));
-    ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(0)->nBuffers > 0; }));
+    ASSERT_TRUE(PumpUntil([this] { return SinkSounds(0); }));
     m_notices.Forget();
     m_engine->StopPlayback();
 
@@ -331,7 +338,7 @@ TEST_F(EngineTest, TwoQuickStartsLeaveExactlyOnePipeline)
     ASSERT_EQ(m_sinks->SinkCount(), 2);
     EXPECT_TRUE(PumpUntil([this] { return !m_sinks->Sink(0)->bAlive; }));
     EXPECT_TRUE(m_sinks->Sink(1)->bAlive.load());
-    ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(1)->nBuffers > 0; }));
+    ASSERT_TRUE(PumpUntil([this] { return SinkSounds(1); }));
     PumpFor(200);
     // Notices the first pipeline left in the queue went with it: all come from the second.
     ASSERT_FALSE(m_notices.Serials().empty());
@@ -386,7 +393,7 @@ TEST_F(EngineTest, TheFlagsOfStartsThatFailOrPassAreKept)
 TEST_F(EngineTest, AnEngineDestroyedWhilePlayingStopsItsSongAndIsNeverPostedTo)
 {
     m_engine->PlaySongFile(Local(Songs().shortSong));
-    ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(0)->nBuffers > 0; }));
+    ASSERT_TRUE(PumpUntil([this] { return SinkSounds(0); }));
     m_engine.reset();
     m_notices.Forget();
     // The song was released in the player, which goes on for the sounds.
@@ -412,7 +419,7 @@ TEST_F(EngineTest, TwoThirtyMillisecondPausesComeBetweenTheTeardownAndTheNextBui
     engine.PlaySongFile(Local(Songs().longSong));
     EXPECT_EQ(pauses, (std::vector<int>{30, 30}));
     EXPECT_EQ(sinksMade, (std::vector<int>{0, 0}));
-    ASSERT_TRUE(PumpUntil([this] { return m_sinks->Sink(0)->nBuffers > 0; }));
+    ASSERT_TRUE(PumpUntil([this] { return SinkSounds(0); }));
 
     pauses.clear();
     sinksMade.clear();
