@@ -38,8 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(tags == CSongTags(), "a text that is refused leaves the tags alone");
         return 0;
     }
-    for (const std::string* text : {&tags.title, &tags.artist, &tags.album})
+    for (const std::string* text : {&tags.title, &tags.album})
         Require(IsKeptText(*text, kMaxTagTextBytes), "a tag text read is clean");
+    Require(tags.artists.size() <= kMaxArtists, "no more artists than kept");
+    for (const std::string& artist : tags.artists)
+        Require(IsKeptText(artist, kMaxTagTextBytes), "an artist read is clean");
     Require(tags.artPath.empty() ||
                 (tags.artPath.front() == '/' && tags.artPath.size() <= kMaxArtPathBytes &&
                  tags.artPath.find('\0') == std::string::npos),

@@ -170,7 +170,6 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
                     // A picture anywhere but where the player puts pictures is not shown.
                     if (!IsSongArtPath(said.artPath, songPath, SongArtFolder()))
                         said.artPath.clear();
-                    tags = said;
                     Report([&said](CSongReport& song) { song.tags = std::move(said); });
                 }
             }
@@ -300,10 +299,14 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
     bool bNoticesStopped = true;
     // The current song has ended, aborted, or lost its player.
     bool bSongOver = false;
-    CPlaybackEngine::CSongPosition position;
-    // The current song's file as the player was given it, and what the player read of its tags.
+    // Where the current song stands, as the player last said, in microseconds; -1 unknown.
+    struct
+    {
+        std::int64_t nPositionUs = -1;
+        std::int64_t nLengthUs = -1;
+    } position;
+    // The current song's file as the player was given it.
     std::string songPath;
-    CSongTags tags;
     std::deque<CNotice> notices;
     // The serial of a stop the player has not confirmed yet.
     std::uint64_t nStopAwaited = 0;
@@ -332,9 +335,8 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
 
     const std::uint64_t serial = ++d.nLastSerial;
     const std::string absolute = AbsolutePath(path);
-    d.position = {};
+    d.position = {-1, -1};
     d.songPath = absolute;
-    d.tags = {};
     d.bSongOver = false;
     d.Report([serial, &absolute](CSongReport& song) {
         song = CSongReport();
@@ -409,16 +411,6 @@ bool CPlaybackEngine::IsSongPlaying() const
 void CPlaybackEngine::SetListener(IPlaybackListener* listener)
 {
     m_impl->pListener = listener;
-}
-
-CPlaybackEngine::CSongPosition CPlaybackEngine::LastPosition() const
-{
-    return m_impl->position;
-}
-
-CSongTags CPlaybackEngine::LastTags() const
-{
-    return m_impl->tags;
 }
 
 void CPlaybackEngine::SetVolume(double dVolume)

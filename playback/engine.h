@@ -61,20 +61,6 @@ public:
     // Where the song that sounds (or is held) stands; -1 otherwise.
     std::int64_t PositionUs() const override;
 
-    // Where the current song stands, as the player last said (it is asked every second while
-    // the song plays): microseconds from the song's start, and the song's length; -1 when not
-    // known (no song yet, or the player has not said). Kept after the song ends.
-    struct CSongPosition
-    {
-        std::int64_t nPositionUs = -1;
-        std::int64_t nLengthUs = -1;
-    };
-    CSongPosition LastPosition() const;
-    // What the current song's file says of itself (title, artist, album, track number) and its
-    // picture, as the player read them; empty until it has, and for a song it cannot read. The
-    // player reads them as the song starts. Kept after the song ends.
-    CSongTags LastTags() const;
-
     // The songs' volume, linear from 0 (silent) to 1 (full, the start), as its owner made it:
     // sent to the player at once for the song that sounds, and again before every song, so that
     // a player started anew (after a crash, or replaced after many songs) plays at it too. The

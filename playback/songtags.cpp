@@ -111,7 +111,8 @@ std::string EncodeSongTags(const CSongTags& tags)
 {
     std::string out;
     AppendField(out, kTitleKey, tags.title);
-    AppendField(out, kArtistKey, tags.artist);
+    for (const std::string& artist : tags.artists)
+        AppendField(out, kArtistKey, artist);
     AppendField(out, kAlbumKey, tags.album);
     if (tags.nTrackNumber != 0) {
         std::string number;
@@ -133,23 +134,24 @@ bool DecodeSongTags(const std::string& text, CSongTags& tags)
         const char key = rest[0];
         const std::size_t length = ReadUint32(rest.substr(1, 4));
         rest.remove_prefix(kFieldHeadBytes);
-        if (length == 0 || length > rest.size() || seen.find(key) != std::string::npos)
+        if (length == 0 || length > rest.size() ||
+            (key != kArtistKey && seen.find(key) != std::string::npos))
             return false;
         seen.push_back(key);
         const std::string_view bytes = rest.substr(0, length);
         rest.remove_prefix(length);
         switch (key) {
         case kTitleKey:
-        case kArtistKey:
-        case kAlbumKey: {
+        case kAlbumKey:
             if (length > kMaxTagTextBytes)
                 return false;
-            std::string& field = key == kTitleKey    ? decoded.title
-                                 : key == kArtistKey ? decoded.artist
-                                                     : decoded.album;
-            field = CleanTagText(bytes);
+            (key == kTitleKey ? decoded.title : decoded.album) = CleanTagText(bytes);
             break;
-        }
+        case kArtistKey:
+            if (length > kMaxTagTextBytes || decoded.artists.size() == kMaxArtists)
+                return false;
+            decoded.artists.push_back(CleanTagText(bytes));
+            break;
         case kTrackKey:
             if (length != 4)
                 return false;

@@ -16,13 +16,16 @@ struct stat;
 inline constexpr std::size_t kMaxTagTextBytes = 1024;
 // The longest picture path taken.
 inline constexpr std::size_t kMaxArtPathBytes = 4096;
+// The most artists kept of a song: a file may name several (a duet, a band and its singer).
+inline constexpr std::size_t kMaxArtists = 16;
 
 struct CSongTags
 {
     // UTF-8 (made valid, without control characters, at most kMaxTagTextBytes each); empty
     // when the file has none.
     std::string title;
-    std::string artist;
+    // Every artist the file names, in its order (at most kMaxArtists); none when it names none.
+    std::vector<std::string> artists;
     std::string album;
     // 0 when the file names none.
     std::uint32_t nTrackNumber = 0;
@@ -32,7 +35,7 @@ struct CSongTags
 
     bool operator==(const CSongTags& other) const
     {
-        return title == other.title && artist == other.artist && album == other.album &&
+        return title == other.title && artists == other.artists && album == other.album &&
                nTrackNumber == other.nTrackNumber && artPath == other.artPath;
     }
     bool operator!=(const CSongTags& other) const { return !(*this == other); }
@@ -43,11 +46,12 @@ struct CSongTags
 // at a character's boundary.
 std::string CleanTagText(std::string_view text, std::size_t maxBytes = kMaxTagTextBytes);
 
-// The message text: one field for each part that is not empty (a key byte, its length in 4
-// bytes little-endian, the bytes).
+// The message text: one field for each part that is not empty, one for each artist (a key byte,
+// its length in 4 bytes little-endian, the bytes).
 std::string EncodeSongTags(const CSongTags& tags);
-// False when text is not such a text (an unknown or repeated key, a field cut short or too
-// long, a picture path that is not absolute). The texts come back cleaned as CleanTagText does.
+// False when text is not such a text (an unknown key, a key other than the artist's repeated,
+// more than kMaxArtists artists, a field cut short or too long, a picture path that is not
+// absolute). The texts come back cleaned as CleanTagText does.
 bool DecodeSongTags(const std::string& text, CSongTags& tags);
 
 // The folder the player writes the songs' embedded pictures into: "tavoro-jukebox/art" in the

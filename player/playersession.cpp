@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -166,6 +167,24 @@ void TakeTagText(const GstTagList* list, const char* tag, std::string& field)
     const gchar* text = nullptr;
     if (gst_tag_list_peek_string_index(list, tag, 0, &text) && text)
         field = CleanTagText(text);
+}
+
+// Every artist of the tag list, cleaned, when the song has none yet: a file's own tags come
+// before anything a decoder adds. Empty texts and repeats are left out, and at most kMaxArtists
+// are kept.
+void TakeArtists(const GstTagList* list, std::vector<std::string>& artists)
+{
+    if (!artists.empty())
+        return;
+    const guint count = gst_tag_list_get_tag_size(list, GST_TAG_ARTIST);
+    for (guint i = 0; i < count && artists.size() < kMaxArtists; ++i) {
+        const gchar* text = nullptr;
+        if (!gst_tag_list_peek_string_index(list, GST_TAG_ARTIST, i, &text) || !text)
+            continue;
+        std::string artist = CleanTagText(text);
+        if (!artist.empty() && std::find(artists.begin(), artists.end(), artist) == artists.end())
+            artists.push_back(std::move(artist));
+    }
 }
 
 // The song's picture among the tag's images: the front cover, else the first one.
@@ -676,7 +695,7 @@ private:
         if (!list)
             return;
         TakeTagText(list, GST_TAG_TITLE, song.tags.title);
-        TakeTagText(list, GST_TAG_ARTIST, song.tags.artist);
+        TakeArtists(list, song.tags.artists);
         TakeTagText(list, GST_TAG_ALBUM, song.tags.album);
         guint track = 0;
         if (song.tags.nTrackNumber == 0 &&

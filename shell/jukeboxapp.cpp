@@ -176,23 +176,17 @@ void CJukeboxApp::RunJukebox()
     CJukeboxDlg dlg(*this, *m_settings, g_songList, engine, *m_sounds, std::move(windows));
     jukebox = &dlg;
     CJukeboxRemote& remote = *m_remote;
-    remote.SetClockSource([&engine] {
-        // The player is asked every second while a song plays; its last answer is enough.
-        if (!engine.IsSongPlaying())
-            return CSongClock();
-        const CPlaybackEngine::CSongPosition position = engine.LastPosition();
-        return CSongClock{std::max<std::int64_t>(position.nPositionUs, 0), position.nLengthUs,
-                          true};
-    });
-    remote.SetTagSource([&engine] { return engine.LastTags(); });
-    // The songs' volume is the program's own setting: applied before the first song, written
-    // whenever a client changes it, so a crash keeps it too.
-    const double volume = ReadSongVolume(*m_settings);
-    engine.SetVolume(volume);
-    remote.SetVolumeOwner(volume, [this, &engine](double dVolume) {
-        engine.SetVolume(dVolume);
-        WriteSongVolume(*m_settings, dVolume);
-    });
+    // The songs' volume is the program's own setting: the controller owns it, from before the
+    // first song; it is written whenever a client changes it, so a crash keeps it too.
+    CJukeboxController& controller = dlg.Controller();
+    controller.SetVolume(ReadSongVolume(*m_settings));
+    QObject::connect(&controller, &CJukeboxController::Changed, &controller,
+                     [this, &controller, written = controller.Volume()]() mutable {
+                         if (controller.Volume() == written)
+                             return;
+                         written = controller.Volume();
+                         WriteSongVolume(*m_settings, written);
+                     });
     // What other programs asked of the window before it existed (a song handed over, commands)
     // runs once it shows, in the order it came.
     remote.AttachWindow(dlg);

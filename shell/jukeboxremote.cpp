@@ -1,6 +1,5 @@
 #include "shell/jukeboxremote.h"
 
-#include "app/songvolume.h"
 #include "app/startupnotice.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
@@ -15,12 +14,8 @@ void CJukeboxRemote::AttachWindow(CJukeboxDlg& jukebox)
 {
     m_pJukebox = &jukebox;
     m_pController = &jukebox.Controller();
-    m_controllerChanged = connect(m_pController, &CJukeboxController::Changed, this, [this] {
-        // Turned on again, by whatever way: the song that went on is replaced by the list's.
-        if (m_pController->IsOn())
-            m_bSongGoesOnAfterPowerOff = false;
-        emit Changed();
-    });
+    m_controllerChanged =
+        connect(m_pController, &CJukeboxController::Changed, this, &CJukeboxRemote::Changed);
     // Each posts to the window, so they run in order once its loop runs, after it has shown.
     for (const std::function<void()>& deliver : std::exchange(m_waiting, {}))
         deliver();
@@ -34,9 +29,6 @@ void CJukeboxRemote::DetachWindow()
     m_pController = nullptr;
     m_bWindowEnded = true;
     m_waiting.clear();
-    m_fnClock = nullptr;
-    m_fnTags = nullptr;
-    m_fnApplyVolume = nullptr;
     emit Changed();
 }
 
@@ -54,38 +46,15 @@ const CNowPlaying& CJukeboxRemote::NowPlaying() const
     return m_pController ? m_pController->NowPlaying() : kNone;
 }
 
-bool CJukeboxRemote::SongSounds() const
+const CSongReport& CJukeboxRemote::SongReport() const
 {
-    if (IsOn())
-        return true;
-    return m_pController && m_bSongGoesOnAfterPowerOff && m_fnClock && m_fnClock().bSongPlaying;
+    static const CSongReport kNone;
+    return m_pController ? m_pController->SongReport() : kNone;
 }
 
-CSongClock CJukeboxRemote::SongClock() const
+bool CJukeboxRemote::SetVolume(double dVolume)
 {
-    if (!m_fnClock || !SongSounds())
-        return CSongClock();
-    return m_fnClock();
-}
-
-CSongTags CJukeboxRemote::SongTags() const
-{
-    if (!m_fnTags || !NowPlaying().bNamed)
-        return CSongTags();
-    return m_fnTags();
-}
-
-void CJukeboxRemote::SetVolume(double dVolume)
-{
-    if (!m_pJukebox)
-        return;
-    const double volume = ClampSongVolume(dVolume);
-    if (volume == m_dVolume)
-        return;
-    m_dVolume = volume;
-    if (m_fnApplyVolume)
-        m_fnApplyVolume(volume);
-    emit Changed();
+    return m_pController ? m_pController->SetVolume(dVolume) : true;
 }
 
 void CJukeboxRemote::PressPlayNext()
@@ -120,11 +89,7 @@ void CJukeboxRemote::PostSysCommand(int nCommand)
     }
     WithWindow([this, nCommand] {
         CJukeboxDlg* jukebox = m_pJukebox;
-        QTimer::singleShot(0, jukebox, [this, jukebox, nCommand] {
-            if ((nCommand & ~0xF) == CJukeboxDlg::kCmdPowerOff && jukebox->Controller().IsOn())
-                m_bSongGoesOnAfterPowerOff = true;
-            jukebox->OnSysCommand(nCommand);
-        });
+        QTimer::singleShot(0, jukebox, [jukebox, nCommand] { jukebox->OnSysCommand(nCommand); });
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/startupidentity.h"
-#include "playback/songtags.h"
+#include "playback/iplaybackengine.h"
 #include "ui/jukebox/controller.h"
 
 #include <QObject>
@@ -13,16 +13,6 @@
 
 class CJukeboxDlg;
 
-// Where the song that sounds stands, in microseconds: 0 and unknown length (-1) when no song
-// sounds.
-struct CSongClock
-{
-    std::int64_t nPositionUs = 0;
-    std::int64_t nLengthUs = -1;
-    // The engine's playing flag: set from a song's start to its end (Turn Off keeps it).
-    bool bSongPlaying = false;
-};
-
 // What other programs may see and do of the jukebox window: the small surface behind the
 // session-bus interfaces. It exists from the program's start, before the window: until the
 // window is attached it describes a jukebox that is off and can do nothing, and what needs the
@@ -30,7 +20,8 @@ struct CSongClock
 // it came, once the window shows; presses of the media controls and a new volume do nothing
 // then (the desktop is told they cannot). Once the window has ended nothing waits any more.
 // With the window, what plays and what may be pressed are read from the jukebox's controller,
-// and presses go to it; system commands and closing go to the window's own handlers, the way a
+// which knows them from the engine's reports (nothing here asks the engine or keeps a copy), and
+// presses go to it; system commands and closing go to the window's own handlers, the way a
 // posted message would.
 class CJukeboxRemote final : public QObject
 {
@@ -43,8 +34,8 @@ public:
     // The window shows: what waited for it is delivered on the next turns of the event loop,
     // after the window's own start.
     void AttachWindow(CJukeboxDlg& jukebox);
-    // The window has ended (before it is destroyed): from now on nothing reaches it, nothing
-    // waits, and the song's clock, tags and volume owner, which end with it, are let go.
+    // The window has ended (before it is destroyed): from now on nothing reaches it and nothing
+    // waits.
     void DetachWindow();
     bool HasWindow() const { return m_pJukebox != nullptr; }
 
@@ -52,31 +43,22 @@ public:
     bool CanTurnOnOff() const { return m_pController && m_pController->CanTurnOnOff(); }
     bool CanPlayNext() const { return m_pController && m_pController->CanPlayNext(); }
     const CNowPlaying& NowPlaying() const;
-    // True while a song sounds: while on, and after the power-off command (48), which only
-    // clears the power flag, until that song ends.
-    bool SongSounds() const;
-    // Where the song that sounds stands, as the engine last heard from the player (never waits
-    // for it); 0 and no length when none sounds.
-    CSongClock SongClock() const;
-    void SetClockSource(std::function<CSongClock()> clock) { m_fnClock = std::move(clock); }
-    // What the song the title names says of itself (its tags and picture), as the engine last
-    // heard from the player; empty while no song is named.
-    CSongTags SongTags() const;
-    void SetTagSource(std::function<CSongTags()> tags) { m_fnTags = std::move(tags); }
+    // What the engine said of the song the controller started (CJukeboxController::SongReport):
+    // whether it sounds or its output holds it, its file, tags and length.
+    const CSongReport& SongReport() const;
+    bool SongSounds() const { return SongReport().Sounds(); }
+    // See CJukeboxController::IsSongSettled; true before the window.
+    bool IsSongSettled() const { return !m_pController || m_pController->IsSongSettled(); }
+    // Where the song that sounds stands in microseconds; 0 when none does.
+    std::int64_t PositionUs() const { return m_pController ? m_pController->PositionUs() : 0; }
 
-    // The songs' volume, 0 to 1 (the interface sounds keep full volume); full until the
-    // jukebox has read its setting, with the window.
-    double Volume() const { return m_dVolume; }
-    // Clamps the volume to 0..1, hands it to its owner (the engine and the settings) at once and
-    // announces it with Changed; the same volume again does nothing, and so does any volume
-    // before the window (the setting is not read before then, and wins).
-    void SetVolume(double dVolume);
-    // The volume the jukebox starts at, and where every change goes.
-    void SetVolumeOwner(double dVolume, std::function<void(double)> apply)
-    {
-        m_dVolume = dVolume;
-        m_fnApplyVolume = std::move(apply);
-    }
+    // The songs' volume, 0 to 1 (the interface sounds keep full volume); full until the window
+    // has read its setting.
+    double Volume() const { return m_pController ? m_pController->Volume() : 1.0; }
+    // Gives the volume to its owner, the controller (which clamps it): nothing before the
+    // window (the setting is not read before then, and wins). False when the volume is no
+    // number and changed nothing.
+    bool SetVolume(double dVolume);
 
     // Presses the Play Next button; disabled, it does nothing. Nothing without the window.
     void PressPlayNext();
@@ -115,10 +97,4 @@ private:
     // What came before the window, in order.
     std::vector<std::function<void()>> m_waiting;
     bool m_bWindowEnded = false;
-    std::function<CSongClock()> m_fnClock;
-    std::function<CSongTags()> m_fnTags;
-    double m_dVolume = 1.0;
-    std::function<void(double)> m_fnApplyVolume;
-    // The power-off command has cleared the power flag; the song that played goes on.
-    bool m_bSongGoesOnAfterPowerOff = false;
 };

@@ -4,9 +4,22 @@
 #include "library/productname.h"
 #include "shell/sessionbus.h"
 
+#include "library/songpaths.h"
+#include "playback/songtags.h"
+
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QDir>
+#include <QPointer>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 CMprisRootAdaptor::CMprisRootAdaptor(QObject* object, CJukeboxRemote& jukebox)
     : QDBusAbstractAdaptor(object), m_jukebox(jukebox)
@@ -34,46 +47,84 @@ void CMprisRootAdaptor::Quit()
     m_jukebox.PostClose();
 }
 
+namespace {
+
+// A song's length is announced when it becomes known, then only when it changes by this much:
+// the length the player estimates of a song without one in its file drifts as the song plays.
+constexpr std::int64_t kLengthChangeUs = 1000000;
+
+// The title of a song whose file names none: the file's name without its extension, as text
+// (bytes that are not UTF-8 and control characters replaced).
+QString TitleOfFile(const std::string& path)
+{
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return QString::fromStdString(CleanTagText(name));
+}
+
+bool LengthChanged(std::int64_t nAnnouncedUs, std::int64_t nLengthUs)
+{
+    if (nLengthUs <= 0)
+        return false;
+    return nAnnouncedUs <= 0 || std::llabs(nLengthUs - nAnnouncedUs) >= kLengthChangeUs;
+}
+
+// The answer to an OpenUri, given once the file has been looked at off the user-interface
+// thread, or once the look has taken too long (a mount that does not answer).
+constexpr std::chrono::milliseconds kOpenUriLookBound{1000};
+
+} // namespace
+
 CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, CJukeboxRemote& jukebox,
                                          const QDBusConnection& bus)
     : QDBusAbstractAdaptor(object), m_jukebox(jukebox), m_bus(bus),
-      m_bLastSounding(jukebox.SongSounds()), m_bLastCanGoNext(jukebox.CanPlayNext()),
-      m_dLastVolume(jukebox.Volume()), m_lastSong(jukebox.NowPlaying())
+      m_bLastCanGoNext(jukebox.CanPlayNext()), m_dLastVolume(jukebox.Volume()),
+      m_lastSong(jukebox.NowPlaying()), m_lastTags(jukebox.SongReport().tags),
+      m_lastPath(jukebox.SongReport().path), m_nLastLengthUs(jukebox.SongReport().nLengthUs)
 {
+    m_lastStatus = PlaybackStatus();
     m_bLastCanPlay = CanPlay();
     m_bLastCanPause = CanPause();
     connect(&m_jukebox, &CJukeboxRemote::Changed, this, &CMprisPlayerAdaptor::OnJukeboxChanged);
-    connect(&m_lengthWatch, &QTimer::timeout, this, &CMprisPlayerAdaptor::OnJukeboxChanged);
-    m_lengthWatch.start(1000);
 }
 
 QString CMprisPlayerAdaptor::PlaybackStatus() const
 {
-    return m_jukebox.SongSounds() ? QStringLiteral("Playing") : QStringLiteral("Stopped");
+    switch (m_jukebox.SongReport().eState) {
+    case CSongReport::EState::kSounding:
+        return QStringLiteral("Playing");
+    case CSongReport::EState::kHeld:
+        return QStringLiteral("Paused");
+    default:
+        return QStringLiteral("Stopped");
+    }
 }
 
 QVariantMap CMprisPlayerAdaptor::Metadata() const
 {
-    return MetadataOf(m_jukebox.NowPlaying(), m_jukebox.SongClock().nLengthUs,
-                      m_jukebox.SongTags());
+    return MetadataOf(m_jukebox.NowPlaying(), m_jukebox.SongReport());
 }
 
-QVariantMap CMprisPlayerAdaptor::MetadataOf(const CNowPlaying& song, std::int64_t nLengthUs,
-                                            const CSongTags& tags)
+QVariantMap CMprisPlayerAdaptor::MetadataOf(const CNowPlaying& song, const CSongReport& report)
 {
     QVariantMap metadata;
     if (!song.bNamed)
         return metadata;
+    const CSongTags& tags = report.tags;
     metadata.insert(
         QStringLiteral("mpris:trackid"),
         QVariant::fromValue(QDBusObjectPath(
             QStringLiteral("%1/Song/%2").arg(QLatin1String(kJukeboxObjectPath)).arg(song.nStart))));
-    metadata.insert(QStringLiteral("xesam:title"), tags.title.empty()
-                                                       ? PathToText(song.title)
-                                                       : QString::fromStdString(tags.title));
-    if (!tags.artist.empty())
-        metadata.insert(QStringLiteral("xesam:artist"),
-                        QStringList{QString::fromStdString(tags.artist)});
+    metadata.insert(QStringLiteral("xesam:title"),
+                    tags.title.empty() ? TitleOfFile(report.path.empty() ? song.path : report.path)
+                                       : QString::fromStdString(tags.title));
+    if (!tags.artists.empty()) {
+        QStringList artists;
+        for (const std::string& artist : tags.artists)
+            artists.append(QString::fromStdString(artist));
+        metadata.insert(QStringLiteral("xesam:artist"), artists);
+    }
     if (!tags.album.empty())
         metadata.insert(QStringLiteral("xesam:album"), QString::fromStdString(tags.album));
     if (tags.nTrackNumber > 0 && tags.nTrackNumber <= std::uint32_t(INT32_MAX))
@@ -81,16 +132,14 @@ QVariantMap CMprisPlayerAdaptor::MetadataOf(const CNowPlaying& song, std::int64_
     if (!tags.artPath.empty())
         metadata.insert(QStringLiteral("mpris:artUrl"),
                         QString::fromStdString(FileUrlOfPath(tags.artPath)));
-    // An entry without a path (its index was missing) names no file. A play list may name a
-    // song relative to the folder the jukebox runs in, as the engine then finds it.
-    if (!song.path.empty()) {
-        const std::string path = song.path.front() == '/'
-                                     ? song.path
-                                     : TextToPath(QDir::currentPath()) + "/" + song.path;
-        metadata.insert(QStringLiteral("xesam:url"), QString::fromStdString(FileUrlOfPath(path)));
-    }
-    if (nLengthUs > 0)
-        metadata.insert(QStringLiteral("mpris:length"), QVariant::fromValue(qlonglong(nLengthUs)));
+    // The file as the player got it, made absolute once by the engine; an entry without a path
+    // (its index was missing) names no file.
+    if (!report.path.empty())
+        metadata.insert(QStringLiteral("xesam:url"),
+                        QString::fromStdString(FileUrlOfPath(report.path)));
+    if (report.nLengthUs > 0)
+        metadata.insert(QStringLiteral("mpris:length"),
+                        QVariant::fromValue(qlonglong(report.nLengthUs)));
     return metadata;
 }
 
@@ -141,34 +190,87 @@ void CMprisPlayerAdaptor::Pause()
 
 void CMprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& message)
 {
+    const auto refusal = [uri](const QDBusMessage& call, const char* why) {
+        return call.createErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("The jukebox opens only local MP3 files: %1 (%2)")
+                .arg(uri, QString::fromLatin1(why)));
+    };
     const std::string path = LocalPathOfUri(uri);
     if (path.empty()) {
-        m_bus.send(message.createErrorReply(
-            QDBusError::InvalidArgs,
-            QStringLiteral("The jukebox opens only file:// URIs of local files: %1").arg(uri)));
+        m_bus.send(refusal(message, "not a file:// URI of this computer"));
         return;
     }
-    m_jukebox.PostOpenFile(path);
+    // The drop's own test.
+    if (!ContainsMp3(UpperCaseAscii(path))) {
+        m_bus.send(refusal(message, "not an MP3 file"));
+        return;
+    }
+    // Whether it is a regular file is looked at on a thread of its own, which a hung mount may
+    // hold for ever; the caller hears back once the look is done or its bound has passed,
+    // whichever comes first.
+    message.setDelayedReply(true);
+    struct CLook
+    {
+        std::mutex mutex;
+        bool bAnswered = false;
+        bool bLooked = false;
+        bool bRegular = false;
+    };
+    auto look = std::make_shared<CLook>();
+    QPointer<CMprisPlayerAdaptor> self(this);
+    const auto answer = [self, look, message, path, refusal] {
+        bool bRegular = false;
+        {
+            const std::lock_guard<std::mutex> lock(look->mutex);
+            if (std::exchange(look->bAnswered, true))
+                return;
+            bRegular = look->bLooked && look->bRegular;
+        }
+        if (!self)
+            return;
+        if (!bRegular) {
+            self->m_bus.send(refusal(message, "not a regular file that can be read now"));
+            return;
+        }
+        self->m_bus.send(message.createReply());
+        self->m_jukebox.PostOpenFile(path);
+    };
+    std::thread([look, path, self, answer] {
+        struct stat info = {};
+        const bool bRegular = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        {
+            const std::lock_guard<std::mutex> lock(look->mutex);
+            look->bLooked = true;
+            look->bRegular = bRegular;
+        }
+        QMetaObject::invokeMethod(self, answer, Qt::QueuedConnection);
+    }).detach();
+    QTimer::singleShot(kOpenUriLookBound, this, answer);
 }
 
 void CMprisPlayerAdaptor::OnJukeboxChanged()
 {
     QVariantMap changed;
-    // A song that goes on after the power-off command ends without the controller changing:
-    // the one-second look sees it.
-    const bool bSounds = m_jukebox.SongSounds();
-    if (bSounds != m_bLastSounding) {
-        m_bLastSounding = bSounds;
-        changed.insert(QStringLiteral("PlaybackStatus"), PlaybackStatus());
+    const QString status = PlaybackStatus();
+    if (status != m_lastStatus) {
+        m_lastStatus = status;
+        changed.insert(QStringLiteral("PlaybackStatus"), status);
     }
+    // A new song is announced once it has settled, with what its file says of itself; after
+    // that when its tags change, or its length becomes known or changes by a second or more.
     const CNowPlaying& song = m_jukebox.NowPlaying();
-    const std::int64_t nLengthUs = m_jukebox.SongClock().nLengthUs;
-    CSongTags tags = m_jukebox.SongTags();
-    if (song != m_lastSong || nLengthUs != m_nLastLengthUs || tags != m_lastTags) {
+    const CSongReport& report = m_jukebox.SongReport();
+    const bool bNewSong = song != m_lastSong;
+    if ((bNewSong && (!song.bNamed || m_jukebox.IsSongSettled())) ||
+        (!bNewSong && song.bNamed &&
+         (report.tags != m_lastTags || report.path != m_lastPath ||
+          LengthChanged(m_nLastLengthUs, report.nLengthUs)))) {
         m_lastSong = song;
-        m_nLastLengthUs = nLengthUs;
-        changed.insert(QStringLiteral("Metadata"), MetadataOf(song, nLengthUs, tags));
-        m_lastTags = std::move(tags);
+        m_lastTags = report.tags;
+        m_lastPath = report.path;
+        m_nLastLengthUs = report.nLengthUs;
+        changed.insert(QStringLiteral("Metadata"), MetadataOf(song, report));
     }
     const bool bCanGoNext = m_jukebox.CanPlayNext();
     if (bCanGoNext != m_bLastCanGoNext) {

@@ -6,7 +6,6 @@
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantMap>
 
 // The desktop's view of a media player (MPRIS 2), the part about the program: its name, its
@@ -49,9 +48,12 @@ private:
     CJukeboxRemote& m_jukebox;
 };
 
-// The player part of MPRIS 2: the jukebox's power as Playing/Stopped, the song its title
-// names, and Play, Stop, PlayPause and Next as presses of its buttons. Every change of these
-// is announced with PropertiesChanged, also the ones that happen by themselves.
+// The player part of MPRIS 2: whether a song sounds (Playing), is held by its output (Paused) or
+// not (Stopped), the song the jukebox's title names with what its file says of itself, and
+// Play, Stop, PlayPause and Next as presses of its buttons. All of it is read from the jukebox's
+// controller, which hears it from the engine: nothing is polled. Every change is announced with
+// PropertiesChanged, also the ones that happen by themselves; a new song once it has settled
+// (see CJukeboxController::IsSongSettled), so it is announced once, with its tags.
 class CMprisPlayerAdaptor final : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -81,21 +83,22 @@ public:
     // The jukebox has no rate of its own: it stays 1 and a client's setting is ignored.
     double Rate() const { return 1.0; }
     void SetRate(double) {}
-    // The songs' volume; a client's setting is clamped to 0..1, kept, and announced.
+    // The songs' volume; a client's setting is clamped to 0..1, kept, and announced; one that
+    // is no number (NaN, an infinity) changes nothing.
     double Volume() const { return m_jukebox.Volume(); }
     void SetVolume(double dVolume) { m_jukebox.SetVolume(dVolume); }
     // Microseconds from the start of the song that sounds; 0 when none does. No seeking.
-    qlonglong Position() const { return m_jukebox.SongClock().nPositionUs; }
+    qlonglong Position() const { return m_jukebox.PositionUs(); }
     bool CanGoPrevious() const { return false; }
     // The jukebox has no pause: Pause is Turn Off, possible while on.
     bool CanPause() const;
     bool CanSeek() const { return false; }
     bool CanControl() const { return true; }
 
-    // The metadata of a song as the desktop is shown it: what its file says of itself where it
-    // says it, else the name the title gives; empty when no song is named.
-    static QVariantMap MetadataOf(const CNowPlaying& song, std::int64_t nLengthUs = -1,
-                                  const CSongTags& tags = {});
+    // The metadata of a song as the desktop is shown it: what its file says of itself (the
+    // engine's report) where it says it, else its file's name without the extension; the file
+    // as the player got it; empty when no song is named.
+    static QVariantMap MetadataOf(const CNowPlaying& song, const CSongReport& report);
 
 public slots:
     void Next();
@@ -106,8 +109,11 @@ public slots:
     void Play();
     void Seek(qlonglong) {}
     void SetPosition(const QDBusObjectPath&, qlonglong) {}
-    // A file:// URI plays the file as a drop of it on the window does; any other URI, or one
-    // that names no local file, is refused with an error and nothing happens.
+    // A file:// URI of a regular MP3 file (the drop's test: "MP3" in its upper-cased path) plays
+    // the file as a drop of it on the window does; anything else (another URI, a file of
+    // another kind, a folder, a missing file, a file on a mount that does not answer within a
+    // second) is refused with InvalidArgs and nothing happens. The file is looked at on a
+    // thread of its own: the answer comes once it has been.
     void OpenUri(const QString& uri, const QDBusMessage& message);
 
 signals:
@@ -119,15 +125,14 @@ private:
 
     CJukeboxRemote& m_jukebox;
     QDBusConnection m_bus;
-    bool m_bLastSounding = false;
+    QString m_lastStatus;
     bool m_bLastCanGoNext = false;
     bool m_bLastCanPlay = false;
     bool m_bLastCanPause = false;
-    std::int64_t m_nLastLengthUs = -1;
-    CSongTags m_lastTags;
     double m_dLastVolume = 1.0;
-    // The length of a song and its tags are known a moment after it starts: looked at every
-    // second.
-    QTimer m_lengthWatch;
+    // The song and what of its report was last announced.
     CNowPlaying m_lastSong;
+    CSongTags m_lastTags;
+    std::string m_lastPath;
+    std::int64_t m_nLastLengthUs = -1;
 };

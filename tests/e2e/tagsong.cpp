@@ -1,6 +1,6 @@
 // Makes the tagged songs and the pictures of the scenarios about a song's own tags:
 //   tagsong picture OUT SEED      a small picture drawn from the seed, as PNG
-//   tagsong song OUT SECONDS [--title TEXT | --title-file FILE] [--artist TEXT] [--album TEXT]
+//   tagsong song OUT SECONDS [--title TEXT | --title-file FILE] [--artist TEXT]... [--album TEXT]
 //                            [--track N] [--picture FILE]
 // A song is a tone of that length with an ID3v2 tag of what is given; a title from a file may
 // be longer than a command line takes.
@@ -45,7 +45,7 @@ int main(int argc, char** argv)
         else if (option == QLatin1String("--title-file"))
             tags.title = QString::fromUtf8(ReadBytes(value));
         else if (option == QLatin1String("--artist"))
-            tags.artist = value;
+            tags.artists.append(value);
         else if (option == QLatin1String("--album"))
             tags.album = value;
         else if (option == QLatin1String("--track"))

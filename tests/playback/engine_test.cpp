@@ -77,6 +77,23 @@ private:
     QByteArray m_saved;
 };
 
+// What the engine told its listener, in order.
+struct CReportLog final : IPlaybackListener
+{
+    void OnSongReport(const CSongReport& report) override { reports.push_back(report); }
+    void OnPlaybackBroken() override {}
+    std::vector<CSongReport::EState> States() const
+    {
+        std::vector<CSongReport::EState> states;
+        for (const CSongReport& report : reports) {
+            if (states.empty() || states.back() != report.eState)
+                states.push_back(report.eState);
+        }
+        return states;
+    }
+    std::vector<CSongReport> reports;
+};
+
 class EngineTest : public ::testing::Test
 {
 protected:
@@ -86,6 +103,7 @@ protected:
         m_sinks = std::make_unique<CPlayerSinkWatch>();
         m_player = std::make_unique<CPlayerSupervisor>();
         m_engine = std::make_unique<CPlaybackEngine>(*m_player);
+        m_engine->SetListener(&m_reports);
         // As in the jukebox, whose start-up check has heard from the player.
         ASSERT_TRUE(PumpUntil([this] { return m_player->IsReady(); }));
     }
@@ -134,8 +152,15 @@ protected:
         }));
     }
 
+    // What the song started last says of itself, as the engine told it.
+    CSongTags Tags() const
+    {
+        return m_reports.reports.empty() ? CSongTags() : m_reports.reports.back().tags;
+    }
+
     std::unique_ptr<CPlayerSinkWatch> m_sinks;
     std::unique_ptr<CPlayerSupervisor> m_player;
+    CReportLog m_reports;
     std::unique_ptr<CPlaybackEngine> m_engine;
 };
 
@@ -620,7 +645,7 @@ TEST_F(EngineTest, ASongsTagsAndPictureReachTheEngine)
     QTemporaryDir dir;
     CTestTags said;
     said.title = QString::fromUtf8("Blue Mo\xc3\xb6n");
-    said.artist = QStringLiteral("The Tavoro Band");
+    said.artists = QStringList{QStringLiteral("The Tavoro Band"), QStringLiteral("Its Singer")};
     said.album = QStringLiteral("Night Songs");
     said.nTrackNumber = 7;
     said.picture = MakePicture(1);
@@ -632,30 +657,30 @@ TEST_F(EngineTest, ASongsTagsAndPictureReachTheEngine)
     ASSERT_TRUE(WriteTaggedMp3(second, 0.5, said));
 
     m_engine->PlaySongFile(Local(first));
-    ASSERT_TRUE(PumpUntil([this] { return !m_engine->LastTags().artPath.empty(); }));
-    const CSongTags tags = m_engine->LastTags();
+    ASSERT_TRUE(PumpUntil([this] { return !Tags().artPath.empty(); }));
+    const CSongTags tags = Tags();
     EXPECT_EQ(tags.title, "Blue Mo\xc3\xb6n");
-    EXPECT_EQ(tags.artist, "The Tavoro Band");
+    EXPECT_EQ(tags.artists, (std::vector<std::string>{"The Tavoro Band", "Its Singer"}));
     EXPECT_EQ(tags.album, "Night Songs");
     EXPECT_EQ(tags.nTrackNumber, 7u);
     EXPECT_EQ(QFileInfo(QString::fromStdString(tags.artPath)).path().toStdString(),
               SongArtFolder());
     EXPECT_EQ(ReadBytes(QString::fromStdString(tags.artPath)), said.picture);
     ASSERT_TRUE(WaitForSongEnd());
-    EXPECT_EQ(m_engine->LastTags(), tags);
+    EXPECT_EQ(Tags(), tags);
 
     // The album's next song shares the one picture file.
     m_engine->PlaySongFile(Local(second));
-    EXPECT_NE(m_engine->LastTags().title, "Blue Mo\xc3\xb6n");
-    ASSERT_TRUE(PumpUntil([this] { return m_engine->LastTags().title == "Second"; }));
+    EXPECT_NE(Tags().title, "Blue Mo\xc3\xb6n");
+    ASSERT_TRUE(PumpUntil([this] { return Tags().title == "Second"; }));
     ASSERT_TRUE(WaitForSongEnd());
-    EXPECT_EQ(m_engine->LastTags().artPath, tags.artPath);
-    EXPECT_EQ(m_engine->LastTags().nTrackNumber, 8u);
+    EXPECT_EQ(Tags().artPath, tags.artPath);
+    EXPECT_EQ(Tags().nTrackNumber, 8u);
 
     m_engine->PlaySongFile(Local(Songs().shortSong));
-    EXPECT_EQ(m_engine->LastTags(), CSongTags());
+    EXPECT_EQ(Tags(), CSongTags());
     ASSERT_TRUE(WaitForSongEnd());
-    EXPECT_EQ(m_engine->LastTags(), CSongTags());
+    EXPECT_EQ(Tags(), CSongTags());
 }
 
 // A song without a picture of its own shows a cover file beside it; one with its own picture
@@ -674,16 +699,16 @@ TEST_F(EngineTest, ACoverBesideASongIsThePictureOfASongWithoutOne)
 
     m_engine->PlaySongFile(Local(untagged));
     ASSERT_TRUE(WaitForSongEnd());
-    EXPECT_EQ(m_engine->LastTags().artPath, Local(dir.filePath("folder.jpg")));
+    EXPECT_EQ(Tags().artPath, Local(dir.filePath("folder.jpg")));
 
     m_engine->PlaySongFile(Local(tagged));
     ASSERT_TRUE(WaitForSongEnd());
-    EXPECT_EQ(ReadBytes(QString::fromStdString(m_engine->LastTags().artPath)), said.picture);
+    EXPECT_EQ(ReadBytes(QString::fromStdString(Tags().artPath)), said.picture);
 
     ASSERT_TRUE(QFile::remove(dir.filePath("folder.jpg")));
     m_engine->PlaySongFile(Local(untagged));
     ASSERT_TRUE(WaitForSongEnd());
-    EXPECT_EQ(m_engine->LastTags(), CSongTags());
+    EXPECT_EQ(Tags(), CSongTags());
 }
 
 // An ID3v2.4 tag of the given frames (each: four-character id, bytes) at the start of the song;
@@ -737,8 +762,11 @@ TEST_F(EngineTest, HugeAndBrokenTagsAreCutAndTheSongStillPlays)
         m_engine->PlaySongFile(Local(path));
         ASSERT_TRUE(WaitForSongEnd());
         EXPECT_NE(m_log.LastEnd(), CEngineLog::kNoEnd);
-        const CSongTags tags = m_engine->LastTags();
-        for (const std::string& text : {tags.title, tags.artist, tags.album}) {
+        const CSongTags tags = Tags();
+        std::vector<std::string> texts = tags.artists;
+        texts.push_back(tags.title);
+        texts.push_back(tags.album);
+        for (const std::string& text : texts) {
             EXPECT_LE(text.size(), kMaxTagTextBytes);
             EXPECT_EQ(CleanTagText(text), text);
         }
@@ -746,7 +774,7 @@ TEST_F(EngineTest, HugeAndBrokenTagsAreCutAndTheSongStillPlays)
         if (c.bytes.size() > 300000) {
             // Cut, not dropped, and the song's other tags still came.
             EXPECT_EQ(tags.title, std::string(kMaxTagTextBytes, 'x'));
-            EXPECT_EQ(tags.artist, "Band");
+            EXPECT_EQ(tags.artists, std::vector<std::string>{"Band"});
         }
     }
     // No picture was written for what was not one.
@@ -767,23 +795,6 @@ TEST_F(EngineTest, WithoutItsPlayerProgramEverySongCountsAsAbortedAtOnce)
 } // namespace
 
 namespace {
-
-// What the engine told its listener, in order.
-struct CReportLog final : IPlaybackListener
-{
-    void OnSongReport(const CSongReport& report) override { reports.push_back(report); }
-    void OnPlaybackBroken() override {}
-    std::vector<CSongReport::EState> States() const
-    {
-        std::vector<CSongReport::EState> states;
-        for (const CSongReport& report : reports) {
-            if (states.empty() || states.back() != report.eState)
-                states.push_back(report.eState);
-        }
-        return states;
-    }
-    std::vector<CSongReport> reports;
-};
 
 using EState = CSongReport::EState;
 

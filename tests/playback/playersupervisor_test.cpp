@@ -242,24 +242,32 @@ TEST_F(PlayerBoundsTest, ALongSongPlaysToItsEndAndReportsWhereItStands)
 {
     auto rig = MakeRig();
     CPlaybackEngine& engine = rig->engine;
-    EXPECT_EQ(engine.LastPosition().nPositionUs, -1);
+    struct CLength final : IPlaybackListener
+    {
+        std::int64_t nLengthUs = -1;
+        void OnSongReport(const CSongReport& report) override { nLengthUs = report.nLengthUs; }
+        void OnPlaybackBroken() override {}
+    } length;
+    engine.SetListener(&length);
+    EXPECT_EQ(engine.PositionUs(), -1);
     engine.PlaySongFile(Local(LongSong()));
     const std::int64_t expectedLengthUs =
         duration_cast<std::chrono::microseconds>(CPlayerSupervisor::kStallBound).count() + 2500000;
 
     std::int64_t firstKnown = -1;
     ASSERT_TRUE(PumpUntil([&] {
-        firstKnown = engine.LastPosition().nPositionUs;
+        firstKnown = engine.PositionUs();
         return firstKnown >= 0;
     }));
-    ASSERT_TRUE(PumpUntil([&] { return engine.LastPosition().nPositionUs > firstKnown + 500000; }));
-    EXPECT_NEAR(static_cast<double>(engine.LastPosition().nLengthUs),
-                static_cast<double>(expectedLengthUs), expectedLengthUs / 10.0);
+    ASSERT_TRUE(PumpUntil([&] { return engine.PositionUs() > firstKnown + 500000; }));
+    EXPECT_NEAR(static_cast<double>(length.nLengthUs), static_cast<double>(expectedLengthUs),
+                expectedLengthUs / 10.0);
 
     ASSERT_TRUE(PumpUntil([&] { return !engine.IsSongPlaying(); }, 60000));
     EXPECT_EQ(m_log.LastEnd(), CEngineLog::kComplete);
     EXPECT_TRUE(m_sinks->Last()->bEos.load());
     EXPECT_EQ(m_sinks->SinkCount(), 1) << "one player played it all";
+    engine.SetListener(nullptr);
 }
 
 // With a player that never says it has started, the user-interface thread does not wait for it:

@@ -57,12 +57,12 @@ TEST(SongTagsTest, TagsComeBackAsTheyWentAndEmptyPartsStayEmpty)
 {
     CSongTags full;
     full.title = "T\xc3\xaftle";
-    full.artist = "The Band";
+    full.artists = {"The Band", "Its Singer"};
     full.album = "First Album";
     full.nTrackNumber = 12;
     full.artPath = "/home/me/.cache/tavoro-jukebox/art/picture.png";
     CSongTags onlyArtist;
-    onlyArtist.artist = "Solo";
+    onlyArtist.artists = {"Solo"};
     for (const CSongTags& tags : {full, onlyArtist, CSongTags()}) {
         CSongTags decoded;
         decoded.title = "left over from before";
@@ -85,6 +85,13 @@ TEST(SongTagsTest, TextsThatAreNotTagsAreRefusedAndLeaveTheTagsAlone)
         {"an empty field", "t" + std::string(4, '\0')},
         {"an unknown key", "z" + std::string("\x01\0\0\0", 4) + "x"},
         {"a key twice", title + title},
+        {"more artists than kept",
+         [] {
+             std::string many;
+             for (std::size_t i = 0; i <= kMaxArtists; ++i)
+                 many += "a" + std::string("\x01\0\0\0", 4) + "x";
+             return many;
+         }()},
         {"a track number of 2 bytes", "n" + std::string("\x02\0\0\0", 4) + "\x01\x02"},
         {"a relative picture path", "i" + std::string("\x05\0\0\0", 4) + "a.png"},
         {"a picture path with NUL", "i" + std::string("\x06\0\0\0", 4) + std::string("/a\0png", 6)},
@@ -102,7 +109,7 @@ TEST(SongTagsTest, TextsThatAreNotTagsAreRefusedAndLeaveTheTagsAlone)
     // The player's texts are cleaned on their way in too.
     CSongTags tags;
     ASSERT_TRUE(DecodeSongTags("a" + std::string("\x03\0\0\0", 4) + "a\nb", tags));
-    EXPECT_EQ(tags.artist, "a b");
+    EXPECT_EQ(tags.artists, std::vector<std::string>{"a b"});
 }
 
 TEST(SongTagsTest, APictureIsTakenOnlyFromThePictureFolderOrBesideTheSong)

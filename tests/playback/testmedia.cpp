@@ -46,7 +46,9 @@ bool EncodeTone(const QString& path, double seconds, const CTestTags* tags)
                                  nullptr);
         };
         addText(GST_TAG_TITLE, tags->title);
-        addText(GST_TAG_ARTIST, tags->artist);
+        for (const QString& artist : tags->artists)
+            gst_tag_list_add(list, GST_TAG_MERGE_APPEND, GST_TAG_ARTIST,
+                             artist.toUtf8().constData(), nullptr);
         addText(GST_TAG_ALBUM, tags->album);
         if (tags->nTrackNumber != 0)
             gst_tag_list_add(list, GST_TAG_MERGE_REPLACE, GST_TAG_TRACK_NUMBER, tags->nTrackNumber,

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Audio files made at test time.
 
@@ -11,7 +12,8 @@ bool WriteMp3(const QString& path, double seconds);
 struct CTestTags
 {
     QString title;
-    QString artist;
+    // Each one a value of the artist tag, in order.
+    QStringList artists;
     QString album;
     unsigned nTrackNumber = 0;
     // A picture file's bytes, attached as the front cover.

@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -131,9 +132,6 @@ protected:
         const bool bOnTheBus = m_bus != nullptr;
         if (!bOnTheBus)
             m_remote = std::make_unique<CJukeboxRemote>();
-        m_remote->SetClockSource([this] {
-            return CSongClock{0, -1, m_fakeEngine.IsSongPlaying()};
-        });
         m_remote->AttachWindow(*m_dlg);
         if (!bOnTheBus)
             TakeNames();
@@ -198,6 +196,14 @@ protected:
         if (reply.arguments().isEmpty())
             return QVariant();
         return reply.arguments().at(0).value<QDBusVariant>().variant();
+    }
+    // Whether the property has been announced since its last announcement looked at: a call
+    // answered first makes sure every announcement made before it has arrived.
+    bool AnnouncedSince(const QString& name)
+    {
+        Property(kPlayer, QStringLiteral("PlaybackStatus"));
+        return std::any_of(m_recorder.m_changes.begin(), m_recorder.m_changes.end(),
+                           [&name](const QVariantMap& change) { return change.contains(name); });
     }
     // Waits for the earliest announcement of the property not yet looked at, and gives its
     // value.
@@ -286,6 +292,9 @@ TEST_F(SessionBusTest, PlayNextAndStopAreClicksOnTheButtonsWithTheirSounds)
     EXPECT_TRUE(Played("TurnOn"));
     EXPECT_EQ(dlg.Button(CJukeboxDlg::kTurnOn)->Caption(), "TurnOff");
     EXPECT_EQ(dlg.windowTitle(), SongTitle(0) + " - The Tavoro Jukebox");
+    // Playing once the song sounds.
+    EXPECT_EQ(Property(kPlayer, "PlaybackStatus").toString(), "Stopped");
+    m_fakeEngine.Sound();
     EXPECT_EQ(Announced("PlaybackStatus").toString(), "Playing");
     EXPECT_TRUE(Announced("CanGoNext").toBool());
     const QVariantMap first = MetadataValue(Announced("Metadata"));
@@ -307,6 +316,7 @@ TEST_F(SessionBusTest, PlayNextAndStopAreClicksOnTheButtonsWithTheirSounds)
     ASSERT_EQ(Player("Next").type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(Played("CHANGESTATION"));
     EXPECT_EQ(dlg.windowTitle(), SongTitle(1) + " - The Tavoro Jukebox");
+    m_fakeEngine.Sound();
     const QVariantMap second = MetadataValue(Announced("Metadata"));
     EXPECT_EQ(second.value("xesam:title").toString(), SongTitle(1));
     EXPECT_EQ(second.value("xesam:url").toString(), SongUrl(1));
@@ -328,6 +338,7 @@ TEST_F(SessionBusTest, PlayNextAndStopAreClicksOnTheButtonsWithTheirSounds)
 
     ASSERT_EQ(Player("PlayPause").type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(dlg.Controller().IsOn());
+    m_fakeEngine.Sound();
     EXPECT_EQ(Property(kPlayer, "PlaybackStatus").toString(), "Playing");
     ASSERT_EQ(Player("PlayPause").type(), QDBusMessage::ReplyMessage);
     EXPECT_FALSE(dlg.Controller().IsOn());
@@ -345,12 +356,16 @@ TEST_F(SessionBusTest, ChangesThatHappenByThemselvesAreAnnounced)
 {
     CJukeboxDlg& dlg = Open();
     ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
+    m_fakeEngine.Sound();
+    EXPECT_EQ(Announced("PlaybackStatus").toString(), "Playing");
     const QString firstTrack =
         MetadataValue(Announced("Metadata")).value("mpris:trackid").value<QDBusObjectPath>().path();
 
     // The song ends and the next tick moves on.
     m_fakeEngine.EndSong();
+    EXPECT_EQ(Announced("PlaybackStatus").toString(), "Stopped") << "between two songs";
     dlg.OnTimer();
+    m_fakeEngine.Sound();
     const QVariantMap second = MetadataValue(Announced("Metadata"));
     EXPECT_EQ(second.value("xesam:title").toString(), SongTitle(1));
     EXPECT_NE(second.value("mpris:trackid").value<QDBusObjectPath>().path(), firstTrack);
@@ -375,12 +390,15 @@ TEST_F(SessionBusTest, ASongPlayedAgainIsANewTrack)
     m_songs.AppendSong("Solo.mp3", m_folder.filePath("Alpha.mp3").toStdString());
     dlg.Controller().UpdateButtonStates();
     ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
+    m_fakeEngine.Sound();
     const QVariantMap first = MetadataValue(Announced("Metadata"));
 
     m_fakeEngine.EndSong();
     dlg.OnTimer();
+    m_fakeEngine.Sound();
     const QVariantMap again = MetadataValue(Announced("Metadata"));
-    EXPECT_EQ(again.value("xesam:title").toString(), "Solo");
+    // A song without a title tag is shown under its file's name.
+    EXPECT_EQ(again.value("xesam:title").toString(), "Alpha");
     EXPECT_NE(again.value("mpris:trackid").value<QDBusObjectPath>().path(),
               first.value("mpris:trackid").value<QDBusObjectPath>().path());
 }
@@ -401,6 +419,8 @@ TEST_P(SystemCommandTest, PowerOffClearsOnlyThePowerFlag)
 {
     CJukeboxDlg& dlg = Open();
     ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
+    m_fakeEngine.Sound();
+    EXPECT_EQ(Announced("PlaybackStatus").toString(), "Playing");
     m_recorder.m_changes.clear();
     const int nStops = m_fakeEngine.m_nStops;
 
@@ -470,124 +490,154 @@ TEST_F(SessionBusTest, QuitClosesAsTheCloseBoxDoes)
     EXPECT_TRUE(stored.contains("Window/AlwaysOnTop"));
 }
 
-// Position and mpris:length come from where the engine last heard the song stands; a length
-// that becomes known is announced with the song's metadata. No seeking.
-TEST_F(SessionBusTest, PositionAndLengthFollowTheSongsClock)
+// Position and mpris:length come from the engine through the controller: where the song stands
+// is read when asked, 0 when nothing sounds; the length is announced when it becomes known, and
+// then only when it changes by a second or more. No seeking.
+TEST_F(SessionBusTest, PositionAndLengthComeFromTheEngineAndTheLengthIsAnnouncedOnce)
 {
     Open();
-    CSongClock clock;
-    m_remote->SetClockSource([&clock] { return clock; });
     EXPECT_EQ(Property(kPlayer, "Position").toLongLong(), 0);
     EXPECT_FALSE(Property(kPlayer, "CanSeek").toBool());
     ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
+    m_fakeEngine.m_nPositionUs = 1500000;
+    EXPECT_EQ(Property(kPlayer, "Position").toLongLong(), 0) << "nothing sounds yet";
+    m_fakeEngine.Sound();
     EXPECT_FALSE(MetadataValue(Announced("Metadata")).contains("mpris:length"));
-
-    clock = CSongClock{1500000, 215000000};
     EXPECT_EQ(Property(kPlayer, "Position").toLongLong(), 1500000);
+
+    const auto withLength = [this](std::int64_t nLengthUs) {
+        CSongReport song = m_fakeEngine.Report();
+        song.nLengthUs = nLengthUs;
+        m_fakeEngine.Tell(song);
+    };
+    withLength(215000000);
     EXPECT_EQ(MetadataValue(Announced("Metadata")).value("mpris:length").toLongLong(), 215000000);
-    EXPECT_EQ(MetadataValue(Property(kPlayer, "Metadata")).value("mpris:length").toLongLong(),
-              215000000);
+    // An estimate that drifts by less than a second is not announced again; more is.
+    withLength(215400000);
+    withLength(214700000);
+    EXPECT_FALSE(AnnouncedSince("Metadata"));
+    withLength(216500000);
+    EXPECT_EQ(MetadataValue(Announced("Metadata")).value("mpris:length").toLongLong(), 216500000);
+
     ASSERT_EQ(Player("Seek", {QVariant::fromValue(qlonglong(1000000))}).type(),
               QDBusMessage::ReplyMessage);
     EXPECT_EQ(Property(kPlayer, "Position").toLongLong(), 1500000);
+    m_fakeEngine.EndSong();
+    EXPECT_EQ(Property(kPlayer, "Position").toLongLong(), 0) << "nothing sounds after its end";
 }
 
-// What the song's file says of itself is what the desktop shows, as it comes; where it says
-// nothing the title the window shows stands. No song named, no tags.
-TEST_F(SessionBusTest, TheSongsOwnTagsAndPictureAreShownAsTheyCome)
+// A new song is announced once, when the engine says it sounds, with what its file says of
+// itself (the player has read the tags by then); where the file names no title, the file's
+// name without its extension. No song named, no metadata.
+TEST_F(SessionBusTest, ANewSongIsAnnouncedOnceWithItsOwnTags)
 {
     Open();
-    CSongTags tags;
-    m_remote->SetTagSource([&tags] { return tags; });
     ASSERT_EQ(Player("Play").type(), QDBusMessage::ReplyMessage);
-    const QVariantMap plain = MetadataValue(Announced("Metadata"));
-    EXPECT_EQ(plain.value("xesam:title").toString(), SongTitle(0));
-    for (const char* key : {"xesam:artist", "xesam:album", "xesam:trackNumber", "mpris:artUrl"})
-        EXPECT_FALSE(plain.contains(QLatin1String(key))) << key;
-
-    tags.title = "Blue Mo\xc3\xb6n";
-    tags.artist = "The Tavoro Band";
-    tags.album = "Night Songs";
-    tags.nTrackNumber = 7;
-    tags.artPath = "/home/me/.cache/tavoro-jukebox/art/a b#\xc3\xbc.png";
-    // The tags come a moment after the song: the one-second look announces them.
+    CSongReport song = m_fakeEngine.Report();
+    song.tags.title = "Blue Mo\xc3\xb6n";
+    song.tags.artists = {"The Tavoro Band", "Its Singer"};
+    song.tags.album = "Night Songs";
+    song.tags.nTrackNumber = 7;
+    song.tags.artPath = "/home/me/.cache/tavoro-jukebox/art/a b#\xc3\xbc.png";
+    m_fakeEngine.Tell(song);
+    m_fakeEngine.Sound();
     const QVariantMap tagged = MetadataValue(Announced("Metadata"));
     EXPECT_EQ(tagged.value("xesam:title").toString(), QString::fromUtf8("Blue Mo\xc3\xb6n"));
-    EXPECT_EQ(tagged.value("xesam:artist").toStringList(), QStringList{"The Tavoro Band"});
+    EXPECT_EQ(tagged.value("xesam:artist").toStringList(),
+              (QStringList{"The Tavoro Band", "Its Singer"}));
     EXPECT_EQ(tagged.value("xesam:album").toString(), "Night Songs");
     EXPECT_EQ(tagged.value("xesam:trackNumber").toInt(), 7);
     EXPECT_EQ(tagged.value("mpris:artUrl").toString(),
               "file:///home/me/.cache/tavoro-jukebox/art/a%20b%23%C3%BC.png");
     EXPECT_EQ(tagged.value("xesam:url").toString(), SongUrl(0));
     EXPECT_EQ(MetadataValue(Property(kPlayer, "Metadata")), tagged);
+    EXPECT_FALSE(AnnouncedSince("Metadata")) << "the song's only announcement";
 
-    tags.title.clear();
-    EXPECT_EQ(MetadataValue(Announced("Metadata")).value("xesam:title").toString(), SongTitle(0));
+    // The next song has no title of its own.
+    ASSERT_EQ(Player("Next").type(), QDBusMessage::ReplyMessage);
+    m_fakeEngine.Sound();
+    const QVariantMap plain = MetadataValue(Announced("Metadata"));
+    EXPECT_EQ(plain.value("xesam:title").toString(), SongTitle(1));
+    for (const char* key : {"xesam:artist", "xesam:album", "xesam:trackNumber", "mpris:artUrl"})
+        EXPECT_FALSE(plain.contains(QLatin1String(key))) << key;
 
     ASSERT_EQ(Player("Stop").type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(MetadataValue(Announced("Metadata")).isEmpty());
     EXPECT_TRUE(MetadataValue(Property(kPlayer, "Metadata")).isEmpty());
 }
 
-// A song a play list names relative to the start folder is shown as the file the engine plays.
-TEST(MprisMetadataTest, ASongsUrlIsAlwaysAnAbsoluteFileUrl)
+// The desktop is shown the file as the engine handed it to the player, and a title made from the
+// file's name where its tags give none.
+TEST(MprisMetadataTest, TheFileAndTitleAreTheEnginesFileAndItsName)
 {
-    QTemporaryDir folder;
-    const CWorkingFolder inFolder(QFile::encodeName(folder.path()).toStdString());
-    ASSERT_TRUE(inFolder.Entered());
-    const std::string here = FileUrlOfPath(QFile::encodeName(QDir::currentPath()).toStdString());
-    for (const auto& [path, url] :
-         {std::pair<std::string, std::string>{"/music/a b.mp3", "file:///music/a%20b.mp3"},
-          {"sub/a.mp3", here + "/sub/a.mp3"},
-          {"a.mp3", here + "/a.mp3"}}) {
-        const CNowPlaying song{true, "A", path, 1};
-        EXPECT_EQ(CMprisPlayerAdaptor::MetadataOf(song).value("xesam:url").toString().toStdString(),
-                  url)
-            << path;
+    const struct
+    {
+        const char* szCase;
+        std::string path;
+        const char* szUrl;
+        const char* szTitle;
+    } cases[] = {
+        {"a plain name", "/music/a b.mp3", "file:///music/a%20b.mp3", "a b"},
+        {"a Latin-1 folder", "/Caf\xe9 songs/Song.mp3", "file:///Caf%E9%20songs/Song.mp3", "Song"},
+        {"a Latin-1 name", "/music/Caf\xe9.mp3", "file:///music/Caf%E9.mp3", "Caf\xef\xbf\xbd"},
+        {"a line break in the name", "/music/Line\nbreak.mp3", "file:///music/Line%0Abreak.mp3",
+         "Line break"},
+        {"no extension", "/music/Song", "file:///music/Song", "Song"},
+        {"two dots", "/music/Side.A.mp3", "file:///music/Side.A.mp3", "Side.A"},
+        {"a hidden name", "/music/.mp3", "file:///music/.mp3", ".mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        CSongReport report;
+        report.path = c.path;
+        const CNowPlaying song{true, "SHOWN IN THE WINDOW", "relative/as/listed.mp3", 1};
+        const QVariantMap metadata = CMprisPlayerAdaptor::MetadataOf(song, report);
+        EXPECT_EQ(metadata.value("xesam:url").toString().toStdString(), c.szUrl);
+        EXPECT_EQ(metadata.value("xesam:title").toString(), QString::fromUtf8(c.szTitle));
     }
+    EXPECT_TRUE(CMprisPlayerAdaptor::MetadataOf(CNowPlaying(), CSongReport()).isEmpty());
 }
 
-// A client's volume is clamped, reaches the volume's owner at once, is announced, and lives in
-// the settings file under the program's own key, where the next start finds it. Rate stays 1.
-TEST_F(SessionBusTest, AVolumeSetIsClampedAnnouncedAndStoredForTheNextStart)
+// A client's volume goes to its owner, the controller: clamped, given to the engine, announced;
+// a volume that is no number changes nothing, and a value that is no number at all is refused.
+// Rate stays 1.
+TEST_F(SessionBusTest, AVolumeSetIsClampedGivenToTheEngineAndAnnounced)
 {
     Open();
-    std::vector<double> applied;
-    m_remote->SetVolumeOwner(ReadSongVolume(*m_store), [this, &applied](double dVolume) {
-        applied.push_back(dVolume);
-        WriteSongVolume(*m_store, dVolume);
-    });
     EXPECT_DOUBLE_EQ(Property(kPlayer, "Volume").toDouble(), 1.0);
-
-    ASSERT_EQ(SetProperty(kPlayer, "Volume", -1.0).type(), QDBusMessage::ReplyMessage);
-    EXPECT_DOUBLE_EQ(Announced("Volume").toDouble(), 0.0);
-    ASSERT_FALSE(applied.empty());
-    EXPECT_DOUBLE_EQ(applied.back(), 0.0);
-    EXPECT_DOUBLE_EQ(Property(kPlayer, "Volume").toDouble(), 0.0);
-
-    ASSERT_EQ(SetProperty(kPlayer, "Volume", 2.0).type(), QDBusMessage::ReplyMessage);
-    EXPECT_DOUBLE_EQ(Announced("Volume").toDouble(), 1.0);
-    EXPECT_DOUBLE_EQ(applied.back(), 1.0);
-
-    ASSERT_EQ(SetProperty(kPlayer, "Volume", 0.3).type(), QDBusMessage::ReplyMessage);
-    EXPECT_DOUBLE_EQ(Announced("Volume").toDouble(), 0.3);
-    EXPECT_DOUBLE_EQ(applied.back(), 0.3);
+    const struct
+    {
+        double dSet;
+        double dVolume;
+    } cases[] = {{-1.0, 0.0}, {2.0, 1.0}, {0.3, 0.3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dSet);
+        ASSERT_EQ(SetProperty(kPlayer, "Volume", c.dSet).type(), QDBusMessage::ReplyMessage);
+        EXPECT_DOUBLE_EQ(Announced("Volume").toDouble(), c.dVolume);
+        EXPECT_DOUBLE_EQ(Property(kPlayer, "Volume").toDouble(), c.dVolume);
+        EXPECT_DOUBLE_EQ(m_fakeEngine.m_volumes.back(), c.dVolume);
+    }
+    const std::size_t nGiven = m_fakeEngine.m_volumes.size();
+    for (const double notANumber :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(SetProperty(kPlayer, "Volume", notANumber).type(), QDBusMessage::ReplyMessage);
+        EXPECT_DOUBLE_EQ(Property(kPlayer, "Volume").toDouble(), 0.3);
+    }
+    // Qt D-Bus refuses a value that is no number before it reaches the jukebox.
+    const QDBusMessage wrongType = SetProperty(kPlayer, "Volume", QStringLiteral("loud"));
+    EXPECT_EQ(wrongType.type(), QDBusMessage::ErrorMessage);
+    EXPECT_DOUBLE_EQ(Property(kPlayer, "Volume").toDouble(), 0.3);
+    EXPECT_EQ(m_fakeEngine.m_volumes.size(), nGiven);
 
     ASSERT_EQ(SetProperty(kPlayer, "Rate", 2.0).type(), QDBusMessage::ReplyMessage);
     EXPECT_DOUBLE_EQ(Property(kPlayer, "Rate").toDouble(), 1.0);
-
-    // The file as the next start reads it: the program's own group, not the window's.
-    QSettings stored(QSettings::NativeFormat, QSettings::UserScope, "Quorvel", kAppName);
-    EXPECT_EQ(stored.value("Player/Volume").toString(), "0.3");
-    EXPECT_FALSE(stored.contains("Save/Volume"));
-    EXPECT_FALSE(stored.contains("Window/Volume"));
-    const CSettingsStore nextStart(QStringLiteral("Quorvel"), kAppName);
-    EXPECT_DOUBLE_EQ(ReadSongVolume(nextStart), 0.3);
 }
 
 // OpenUri does what a drop of the file on the window does: it switches the jukebox on, plays
-// the file at once and leaves the list as it was. Any URI but a local file's is refused.
-TEST_F(SessionBusTest, OpenUriPlaysALocalFileAsADropAndRefusesTheRest)
+// the file at once and leaves the list as it was. Anything but a regular MP3 file of this
+// computer is refused, and changes nothing: the desktop is not told that something plays.
+TEST_F(SessionBusTest, OpenUriPlaysALocalMp3FileAsADropAndRefusesTheRest)
 {
     CJukeboxDlg& dlg = Open();
     const QVariant root = QStringLiteral("org.mpris.MediaPlayer2");
@@ -595,10 +645,16 @@ TEST_F(SessionBusTest, OpenUriPlaysALocalFileAsADropAndRefusesTheRest)
     EXPECT_EQ(Property(root.toString(), "SupportedMimeTypes").toStringList(),
               QStringList{"audio/mpeg"});
     const int nSongs = m_songs.SongCount();
+    QFile text(m_folder.filePath("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a song");
+    text.close();
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("folder.mp3"));
 
     for (const QString& refused :
          {QStringLiteral("http://example.com/a.mp3"), QStringLiteral("file://elsewhere/a.mp3"),
-          QStringLiteral("not a uri at all %zz"), QString()}) {
+          QStringLiteral("not a uri at all %zz"), QString(), SongUrlOf("notes.txt"),
+          SongUrlOf("missing.mp3"), SongUrlOf("folder.mp3")}) {
         const QDBusMessage reply = Player("OpenUri", {refused});
         EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << refused.toStdString();
         EXPECT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
@@ -606,8 +662,10 @@ TEST_F(SessionBusTest, OpenUriPlaysALocalFileAsADropAndRefusesTheRest)
     QCoreApplication::processEvents();
     EXPECT_FALSE(dlg.Controller().IsOn());
     EXPECT_TRUE(m_fakeEngine.m_started.empty());
+    EXPECT_EQ(Property(kPlayer, "PlaybackStatus").toString(), "Stopped");
 
     const QString song = m_folder.filePath("Space Tune.mp3");
+    ASSERT_TRUE(QFile(song).open(QIODevice::WriteOnly));
     ASSERT_EQ(Player("OpenUri", {QUrl::fromLocalFile(song).toString(QUrl::FullyEncoded)}).type(),
               QDBusMessage::ReplyMessage);
     ASSERT_TRUE(WaitFor([&] { return !m_fakeEngine.m_started.empty(); }));
@@ -618,6 +676,7 @@ TEST_F(SessionBusTest, OpenUriPlaysALocalFileAsADropAndRefusesTheRest)
 
     // A name that is not UTF-8 reaches the engine with its own bytes.
     const std::string latin1 = QFile::encodeName(m_folder.path()).toStdString() + "/Caf\xe9.mp3";
+    ASSERT_TRUE(std::ofstream(latin1).good());
     ASSERT_EQ(Player("OpenUri", {QString::fromStdString(FileUrlOfPath(latin1))}).type(),
               QDBusMessage::ReplyMessage);
     ASSERT_TRUE(WaitFor([&] { return m_fakeEngine.m_started.back() == latin1; }));
@@ -641,6 +700,7 @@ TEST_P(EmptyJukeboxStopTest, ASongOpenedInAnEmptyJukeboxCanBeStopped)
     EXPECT_FALSE(dlg.Button(CJukeboxDlg::kTurnOn)->isEnabled());
     EXPECT_TRUE(Announced("CanPause").toBool());
     EXPECT_TRUE(Property(kPlayer, "CanPlay").toBool());
+    m_fakeEngine.Sound();
     EXPECT_EQ(Announced("PlaybackStatus").toString(), "Playing");
     const int nStops = m_fakeEngine.m_nStops;
 
@@ -697,6 +757,7 @@ TEST_F(SessionBusTest, BeforeTheWindowItAnswersAtOnceAndWhatNeedsTheWindowWaits)
     // Play before the window was not kept: only the songs handed over switched it on.
     EXPECT_EQ(std::count(m_sounds.m_played.begin(), m_sounds.m_played.end(), "TurnOn"), 1);
     EXPECT_TRUE(Announced("CanPlay").toBool());
+    m_fakeEngine.Sound();
     EXPECT_EQ(Property(kPlayer, "PlaybackStatus").toString(), "Playing");
     EXPECT_DOUBLE_EQ(Property(kPlayer, "Volume").toDouble(), 1.0);
 

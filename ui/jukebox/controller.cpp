@@ -25,7 +25,8 @@ CJukeboxController::CJukeboxController(CSongList& songs, IPlaybackEngine& engine
 
 void CJukeboxController::OnSongReport(const CSongReport& report)
 {
-    if (std::exchange(m_bHandingOver, false))
+    // The first report while a song is handed over names the new song.
+    if (m_bHandingOver && !std::exchange(m_bHandOverHeard, true))
         m_songReport.nSerial = report.nSerial;
     // A report of another song than the one handed over last is stale.
     if (report.nSerial != m_songReport.nSerial || report == m_songReport)
@@ -35,7 +36,9 @@ void CJukeboxController::OnSongReport(const CSongReport& report)
         m_settle.stop();
         m_bSettled = true;
     }
-    emit Changed();
+    // While the song is handed over, PlayFile announces it with the title it names.
+    if (!m_bHandingOver)
+        emit Changed();
 }
 
 void CJukeboxController::Settle()
@@ -196,6 +199,7 @@ void CJukeboxController::PlayFile(const std::string& path, const std::string& ti
     // The engine reports the song it hands over before it returns; what the desktop is shown
     // of it waits for the engine to say whether it sounds, at most kSettleBound.
     m_bHandingOver = true;
+    m_bHandOverHeard = false;
     m_bSettled = false;
     m_settle.start();
     m_engine.PlaySongFile(path);

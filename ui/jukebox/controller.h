@@ -168,8 +168,10 @@ private:
     std::uint64_t m_nSongsStarted = 0;
     CNowPlaying m_nowPlaying;
     CSongReport m_songReport;
-    // PlayFile has handed a song over and waits for its first report.
+    // PlayFile is handing a song over: its reports are kept, and announced with the song's name
+    // once the engine has returned; the first of them names the new song.
     bool m_bHandingOver = false;
+    bool m_bHandOverHeard = false;
     bool m_bSettled = true;
     QTimer m_settle;
     double m_dVolume = 1.0;
