@@ -44,6 +44,9 @@ wait_metadata xesam:title "Blue Moon"
 wait_metadata xesam:artist "The Tavoro Band"
 wait_metadata xesam:album "Night Songs"
 wait_metadata xesam:trackNumber 3
+# The picture may be told after the title when the song was announced before it played (a
+# player slow to start); it is there once the song plays.
+wait_until 0 "the tagged song's picture" art_path
 art=$(art_path) || fail "no picture for the tagged song"
 [ "$(dirname "$art")" = "$XDG_CACHE_HOME/tavoro-jukebox/art" ] || fail "the picture is at $art"
 cmp -s "$art" "$work/front.png" || fail "the picture written is not the song's"

@@ -24,12 +24,16 @@ win=$(wait_jukebox)
 pc() { timeout 10 playerctl -p TavoroJukebox "$@"; }
 has_metadata() { [ "$(pc metadata "$1" 2>/dev/null)" = "$2" ]; }
 wait_metadata() { wait_until 0 "metadata $1 = $2" has_metadata "$1" "$2"; }
-# The picture comes with the title, in the same tags of the song's file: once the title shows,
-# the player has done with the picture.
+# The player tells a song's picture before it says the song plays: once the desktop sees the
+# song playing, the player has done with the picture. (The title alone can show earlier: a
+# player slow to start has its song announced after a bound, with the tags read so far.)
+is_playing() { [ "$(pc status 2>/dev/null)" = Playing ]; }
 no_picture() {
     wait_metadata xesam:title "$1"
+    wait_until 0 "song $1 to play" is_playing
     [ -z "$(pc metadata mpris:artUrl 2>/dev/null)" ] || fail "$2: the song shows $(pc metadata mpris:artUrl)"
 }
+has_picture() { [ -n "$(pc metadata mpris:artUrl 2>/dev/null)" ]; }
 
 pc play
 wait_title "$win" "1 Tagged - $jukebox_title"
@@ -49,6 +53,7 @@ chmod 700 "$art"
 pc next
 wait_title "$win" "3 Tagged - $jukebox_title"
 wait_metadata xesam:title "Song 3"
+wait_until 0 "a picture in the private folder" has_picture
 picture=$(pc metadata mpris:artUrl) || fail "no picture in the private folder"
 [ "$(dirname "${picture#file://}")" = "$art" ] || fail "the picture is at $picture"
 cmp -s "${picture#file://}" "$work/front3.png" || fail "the picture written is not the song's"
