@@ -37,7 +37,7 @@ title_is "$win" "$jukebox_title" || fail "the title changed: $(xdotool getwindow
 dbus-monitor --session "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',path='/org/mpris/MediaPlayer2'" \
     >"$work/monitor.out" 2>/dev/null &
 e2e_pids+=($!)
-monitor_ready() { grep -q "NameAcquired\|member=PropertiesChanged" "$work/monitor.out" || [ -s "$work/monitor.out" ]; }
+monitor_ready() { [ -s "$work/monitor.out" ]; }
 wait_until 0 "the bus monitor" monitor_ready
 
 pc play
