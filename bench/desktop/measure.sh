@@ -117,15 +117,23 @@ export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
 rate=44100
 tone_a=12500
 tone_b=14500
-mp3() { # seconds frequency file
+mp3() { # seconds frequency file [extra buffers of 1024 samples]
     gst-launch-1.0 -q audiotestsrc wave=sine freq="$2" volume=0.5 \
-        num-buffers=$(($1 * rate / 1024)) samplesperbuffer=1024 \
+        num-buffers=$(($1 * rate / 1024 + ${4:-0})) samplesperbuffer=1024 \
         ! "audio/x-raw,rate=$rate,channels=2" ! audioconvert \
         ! lamemp3enc target=bitrate bitrate=128 ! filesink location="$3"
 }
 mp3 $((settle + window + 15)) 440 "$work/play/Long Song.mp3"
-mp3 2 $tone_a "$work/gap/A tone.mp3"
-mp3 2 $tone_b "$work/gap/B tone.mp3"
+# The gap songs take turns with the two tones, each one buffer (23 ms) longer than the one
+# before: the jukebox looks for the end of a song on its 100 ms tick, and songs of one length
+# would all end at the same phase of it, so the tick's wait would be the same at every change
+# (measured: about 85 ms each time) instead of 0..100 ms, 50 on average, as the target counts it.
+# Six lengths spread over more than a tick sample its every phase.
+gap_songs=()
+for k in 0 1 2 3 4 5; do
+    gap_songs+=("$work/gap/$((k + 1)) tone.mp3")
+    mp3 2 "$((k % 2 ? tone_b : tone_a))" "${gap_songs[k]}" "$k"
+done
 
 clk_tck=$(getconf CLK_TCK)
 now() { date +%s.%N; }
@@ -301,7 +309,7 @@ for ((rep = 0; rep < reps; ++rep)); do
         start_jukebox "$b" "$work/gap"
         record_sink
         turn_on
-        sleep 11
+        sleep 14
         stop "$rec"
         stop "$pid"
         for g in $("$gapmeter" "$work/gap.raw" $rate $tone_a $tone_b); do
@@ -341,11 +349,10 @@ for ((rep = 0; rep < reps; ++rep)); do
 
     # The reference's gap: gst-play-1.0 playing the two tones in turn on the same sink.
     record_sink
-    gst-play-1.0 --no-interactive -q "$work/gap/A tone.mp3" "$work/gap/B tone.mp3" \
-        "$work/gap/A tone.mp3" "$work/gap/B tone.mp3" >/dev/null 2>&1 &
+    gst-play-1.0 --no-interactive -q "${gap_songs[@]}" >/dev/null 2>&1 &
     pid=$!
     started+=("$pid")
-    sleep 11
+    sleep 14
     stop "$pid"
     stop "$rec"
     for g in $("$gapmeter" "$work/gap.raw" $rate $tone_a $tone_b); do
