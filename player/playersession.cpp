@@ -50,8 +50,10 @@ constexpr std::chrono::milliseconds kQueryWait{100};
 // unless a thread of it is stuck (in a read on a hung mount, in a sound server that does not
 // answer, in a decoder that spins). Such a pipeline is left to the thread releasing it and the
 // player asks to be replaced between two songs (kWorn), so the main loop, and the engine that
-// waits for its answer, never wait for it.
-constexpr std::chrono::milliseconds kReleaseWait{100};
+// waits for its answer, never wait for it. The window waits for this answer on Play Next, and
+// then takes the next song's specified pauses: with an output that does not answer, that whole
+// step must stay well inside the half second in which a window answers its window manager.
+constexpr std::chrono::milliseconds kReleaseWait{50};
 
 // Audio only, and no volume of playbin's own: the song's volume is an element of the player's
 // (SongSink), which the main loop sets without taking a lock of playbin's.
@@ -87,7 +89,12 @@ CSongSink MakeSongSink(double dVolume)
     const CGstPadPtr input(gst_element_get_static_pad(volume.get(), "sink"));
     if (!gst_element_add_pad(bin.get(), gst_ghost_pad_new("sink", input.get())))
         return {};
-    return {std::move(bin), volume.get(), sink.get()};
+    // The bin holds both elements from here on; our own references go with this function.
+    CSongSink made;
+    made.pVolume = volume.get();
+    made.pSink = sink.get();
+    made.pBin = std::move(bin);
+    return made;
 }
 
 // A pipeline's answer to where it stands, asked on a thread of its own and waited for at most
