@@ -43,17 +43,18 @@ constexpr guint kPlayFlagSoftVolume = 1u << 4;
 
 // How long the main loop waits for a pipeline to say where it stands: microseconds, but a
 // pipeline whose output is opening (a sound server that does not answer) holds the lock such a
-// question needs. The answer then says the position is not known.
-constexpr std::chrono::milliseconds kQueryWait{100};
+// question needs. The answer then says the position is not known. The main loop may be asked
+// to stop the song meanwhile, and the window waits for that answer (Play Next with a sound
+// server that does not answer), so the wait is short.
+constexpr std::chrono::milliseconds kQueryWait{30};
 
 // How long the main loop waits for a pipeline to stop and let go of its threads: milliseconds,
 // unless a thread of it is stuck (in a read on a hung mount, in a sound server that does not
 // answer, in a decoder that spins). Such a pipeline is left to the thread releasing it and the
 // player asks to be replaced between two songs (kWorn), so the main loop, and the engine that
-// waits for its answer, never wait for it. The window waits for this answer on Play Next, and
-// then takes the next song's specified pauses: with an output that does not answer, that whole
-// step must stay well inside the half second in which a window answers its window manager.
-constexpr std::chrono::milliseconds kReleaseWait{50};
+// waits for its answer, never wait for it. (Shorter, a release on a loaded machine that is only
+// slow is taken for stuck, and the player is replaced for nothing.)
+constexpr std::chrono::milliseconds kReleaseWait{100};
 
 // Audio only, and no volume of playbin's own: the song's volume is an element of the player's
 // (SongSink), which the main loop sets without taking a lock of playbin's.

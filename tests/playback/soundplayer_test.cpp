@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(PumpUntil([this] { return m_player->IsReady(); }));
     }
 
-    // A stopped sound's sink is released by the player at once (or within 50 ms
+    // A stopped sound's sink is released by the player at once (or within a tenth of a second
     // when it will not let go); nothing of it stays.
     bool ReleasedSoon() const
     {
