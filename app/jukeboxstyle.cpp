@@ -7,65 +7,73 @@
 #include <QIconEngine>
 #include <QPainter>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 // An icon of one picture: the pixels for each scale a screen asks for (its own at scale 1, the
-// drawing at twice the size at 2, that drawing reduced between), never its own enlarged.
+// drawing at twice the size at 2, that drawing reduced between), never its own enlarged. The
+// picture is read the first time a box asks for it: most runs show no message box.
 class CScreenPictureIconEngine final : public QIconEngine
 {
 public:
-    explicit CScreenPictureIconEngine(CScreenPicture picture) : m_picture(std::move(picture)) {}
-
+    explicit CScreenPictureIconEngine(QString name) : m_name(std::move(name)) {}
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
         painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
     }
-
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
         return scaledPixmap(size, mode, state, 1);
     }
-
     // size is in device pixels: the icon's size on the screen times its scale. Like Qt's icons
     // of pictures, the picture is never shown larger than its own size. The message boxes show
     // their icons in the normal mode only, so every mode has the same pixels.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override
     {
-        if (m_picture.IsNull() || size.isEmpty() || scale <= 0)
+        const CScreenPicture& picture = Picture();
+        if (picture.IsNull() || size.isEmpty() || scale <= 0)
             return QPixmap();
         const QSize shown = actualSize((QSizeF(size) / scale).toSize(), mode, state);
-        QPixmap pixels = shown == m_picture.Size()
-                             ? m_picture.ForRatio(scale)
-                             : m_picture.ForDeviceSize((QSizeF(shown) * scale).toSize(), scale);
+        QPixmap pixels = shown == picture.Size()
+                             ? picture.ForRatio(scale)
+                             : picture.ForDeviceSize((QSizeF(shown) * scale).toSize(), scale);
         pixels.setDevicePixelRatio(scale);
         return pixels;
     }
-
     // The picture's own size where that fits, else reduced to fit.
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        const QSize own = m_picture.Size();
+        const QSize own = Picture().Size();
         if (own.width() <= size.width() && own.height() <= size.height())
             return own;
         return own.scaled(size, Qt::KeepAspectRatio);
     }
-
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {m_picture.Size()}; }
-    bool isNull() override { return m_picture.IsNull(); }
-    QIconEngine* clone() const override { return new CScreenPictureIconEngine(m_picture); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {Picture().Size()}; }
+    bool isNull() override { return Picture().IsNull(); }
+    QIconEngine* clone() const override { return new CScreenPictureIconEngine(*this); }
 
 private:
-    CScreenPicture m_picture;
+    const CScreenPicture& Picture()
+    {
+        if (!m_picture)
+            m_picture = LoadIconPicture(m_name);
+        return *m_picture;
+    }
+
+    QString m_name;
+    std::optional<CScreenPicture> m_picture;
 };
 
 QIcon IconOf(const QString& name)
 {
-    const CScreenPicture picture = LoadIconPicture(name);
-    return picture.IsNull() ? QIcon() : QIcon(new CScreenPictureIconEngine(picture));
+    if (!IconPictureExists(name))
+        return QIcon();
+    return QIcon(new CScreenPictureIconEngine(name));
 }
-
 } // namespace
 
 CJukeboxStyle::CJukeboxStyle(QStyle* baseStyle)

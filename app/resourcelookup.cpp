@@ -4,10 +4,30 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 
 QString BitmapResourcePath(const QString& name)
 {
     return QStringLiteral(":/res/") + name.toUpper() + QStringLiteral(".bmp");
+}
+
+QImage ReadResourceImage(const QString& path, const char* format)
+{
+    // The format is named and never guessed: Qt then reads BMP and PNG itself, and loads only
+    // the image plug-in that carries the named format (ICO). A guess, or a named format Qt
+    // reads itself, would first ask every installed image plug-in, loading each of them and
+    // the libraries they need (JPEG, GIF...) for pictures this program never shows.
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QPixmap ReadResourcePixmap(const QString& path, const char* format,
+                           Qt::ImageConversionFlags flags)
+{
+    // Not QPixmap's own loading, which would also keep every picture in Qt's pixmap cache
+    // after its window has let it go (the splash).
+    return QPixmap::fromImage(ReadResourceImage(path, format), flags);
 }
 
 QPixmap LoadBitmapResource(const QString& name)
@@ -15,7 +35,10 @@ QPixmap LoadBitmapResource(const QString& name)
     const QString path = BitmapResourcePath(name);
     if (!QFile::exists(path))
         return QPixmap();
-    return QPixmap(path, "BMP");
+    // The pixels stay as the file holds them (most of the bitmaps have 256 colours, a byte a
+    // pixel, where the screen's format takes four): they are only ever drawn, and a few times
+    // a second at most (the dancer's pictures, kept for the whole run, are most of them).
+    return ReadResourcePixmap(path, "bmp", Qt::NoFormatConversion);
 }
 
 QPixmap LoadBitmapResource(int id)
@@ -39,13 +62,25 @@ QIcon LoadIconResource(int id)
     const QString path = QStringLiteral(":/res/%1.ico").arg(id);
     if (!QFile::exists(path))
         return QIcon();
-    QIcon icon(path);
+    QIcon icon;
+    QImageReader reader(path, "ico");
+    reader.setAutoDetectImageFormat(false);
+    do {
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    } while (reader.jumpToNextImage());
     // "128-64.png", "128-96.png": the larger images a screen at twice the scale asks for.
     const QString prefix = QString::number(id) + QLatin1Char('-');
     for (const QString& name :
          QDir(QStringLiteral(":/res")).entryList({prefix + QStringLiteral("*.png")}))
-        icon.addFile(QStringLiteral(":/res/") + name);
+        icon.addPixmap(ReadResourcePixmap(QStringLiteral(":/res/") + name, "png"));
     return icon;
+}
+
+bool IconPictureExists(const QString& name)
+{
+    return QFile::exists(QStringLiteral(":/res/") + name + QStringLiteral(".png"));
 }
 
 CScreenPicture LoadIconPicture(const QString& name)
@@ -53,6 +88,6 @@ CScreenPicture LoadIconPicture(const QString& name)
     const QString path = QStringLiteral(":/res/") + name;
     const QString own = path + QStringLiteral(".png");
     const QString doubled = path + QStringLiteral("@2x.png");
-    return CScreenPicture(QFile::exists(own) ? QPixmap(own, "PNG") : QPixmap(),
-                          QFile::exists(doubled) ? QPixmap(doubled, "PNG") : QPixmap());
+    return CScreenPicture(QFile::exists(own) ? ReadResourcePixmap(own, "png") : QPixmap(),
+                          QFile::exists(doubled) ? ReadResourcePixmap(doubled, "png") : QPixmap());
 }

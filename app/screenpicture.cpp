@@ -1,5 +1,7 @@
 #include "app/screenpicture.h"
 
+#include "app/resourcelookup.h"
+
 #include <QImage>
 
 #include <utility>
@@ -24,7 +26,9 @@ const QPixmap& CScreenPicture::Doubled() const
     if (!m_doubled)
         return s_none;
     if (!m_doubled->file.isEmpty()) {
-        m_doubled->pixmap = QPixmap(std::exchange(m_doubled->file, QString()), "PNG");
+        // Kept in the file's own pixel format, as the bitmaps are.
+        m_doubled->pixmap = ReadResourcePixmap(std::exchange(m_doubled->file, QString()), "png",
+                                               Qt::NoFormatConversion);
         if (!m_doubled->pixmap.isNull())
             m_doubled->pixmap.setDevicePixelRatio(2);
     }
