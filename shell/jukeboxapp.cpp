@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -77,6 +78,25 @@ void RunMainWindow(QDialog& window)
     window.show();
     loop.exec(QEventLoop::DialogExec);
 }
+
+// Reads the font database every window draws with once the window it watches has painted for
+// the first time. The splash draws no text: read before it, the fonts would only hold it back,
+// while the windows that follow it need them; read while it shows, they are ready for them.
+class CFontsAfterFirstPaint final : public QObject
+{
+public:
+    explicit CFontsAfterFirstPaint(QWidget& window) { window.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued: the picture is painted and sent to the screen first.
+            QTimer::singleShot(0, [] { QFontDatabase::families(); });
+        }
+        return false;
+    }
+};
 } // namespace
 
 bool CJukeboxApp::InitInstance()
@@ -119,6 +139,7 @@ bool CJukeboxApp::InitInstance()
     m_sounds->PlaySound("Tavoro");
     {
         CSplashDlg splash(m_nLanguage);
+        const CFontsAfterFirstPaint fonts(splash);
         splash.exec();
     }
     // The start sound runs longer than the splash: cut it off when the splash closes.
@@ -134,9 +155,6 @@ bool CJukeboxApp::CheckPlaybackVersion()
     // The player started by main, else one started now, answers for the runtime, then plays.
     if (!m_player)
         m_player = std::make_unique<CPlayerSupervisor>(std::move(m_launchedPlayer));
-    // While the player loads GStreamer, the font database every window draws with is read
-    // (the splash would read it first); the two overlap. Nothing is shown or written.
-    QFontDatabase::families();
     return IsPlaybackRuntimeMissing(*m_player);
 }
 
