@@ -1,5 +1,7 @@
 #include "playback/playerprocess.h"
 
+#include "support/programfolder.h"
+
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -57,18 +59,6 @@ bool TryReap(pid_t pid, int ms, int& status)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-}
-
-// The folder of the running program, from the system's own link to it (no Qt: main asks before
-// the application object exists); empty when it cannot be read.
-std::string ProgramFolder()
-{
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path)
-        return {};
-    const std::string program(path, static_cast<std::size_t>(length));
-    return program.substr(0, program.find_last_of('/'));
 }
 
 } // namespace

@@ -171,7 +171,7 @@ bool DecodeSongTags(const std::string& text, CSongTags& tags)
     return true;
 }
 
-std::string SongArtFolder()
+std::string JukeboxCacheFolder()
 {
     std::string cache;
     const char* xdgCache = std::getenv("XDG_CACHE_HOME");
@@ -184,7 +184,13 @@ std::string SongArtFolder()
         return {};
     while (cache.size() > 1 && cache.back() == '/')
         cache.pop_back();
-    return cache + "/tavoro-jukebox/art";
+    return cache + "/tavoro-jukebox";
+}
+
+std::string SongArtFolder()
+{
+    const std::string holder = JukeboxCacheFolder();
+    return holder.empty() ? holder : holder + "/art";
 }
 
 bool IsOwnPrivateFolder(const struct stat& info)

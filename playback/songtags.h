@@ -54,6 +54,9 @@ std::string EncodeSongTags(const CSongTags& tags);
 // absolute). The texts come back cleaned as CleanTagText does.
 bool DecodeSongTags(const std::string& text, CSongTags& tags);
 
+// The jukebox's own folder in the user's cache folder: "tavoro-jukebox" in $XDG_CACHE_HOME when
+// it is an absolute path, else in $HOME/.cache; empty when neither names one.
+std::string JukeboxCacheFolder();
 // The folder the player writes the songs' embedded pictures into: "tavoro-jukebox/art" in the
 // user's cache folder ($XDG_CACHE_HOME when it is an absolute path, else $HOME/.cache); empty
 // when neither names one.

@@ -93,19 +93,6 @@ void DropLeastUsed(int folderFd, const std::string& kept, const CPictureCacheLim
     }
 }
 
-// Opens one of the jukebox's own folders inside parentFd, made first when missing; not open
-// when it is not an own private folder (a link is not followed: opening it fails).
-CFileDescriptor OpenOwnFolder(int parentFd, const char* name)
-{
-    if (mkdirat(parentFd, name, 0700) != 0 && errno != EEXIST)
-        return CFileDescriptor();
-    CFileDescriptor folder(openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info = {};
-    if (!folder.IsOpen() || fstat(folder.Get(), &info) != 0 || !IsOwnPrivateFolder(info))
-        return CFileDescriptor();
-    return folder;
-}
-
 // Whether the folder holds the picture already: a regular file of that name with these bytes.
 // Counted as just used when it does.
 bool HoldsPicture(int folderFd, const std::string& name, const unsigned char* data,
@@ -147,10 +134,9 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size)
     return true;
 }
 
-// Writes the picture beside its place and renames it into place, so a reader never sees half a
-// picture. The temporary name starts as the picture's does: one left by a write that was cut
-// off is dropped like a picture.
-bool WritePicture(int folderFd, const std::string& name, const unsigned char* data,
+} // namespace
+
+bool WriteFileInFolder(int folderFd, const std::string& name, const unsigned char* data,
                   std::size_t size)
 {
     std::string temporary;
@@ -172,7 +158,18 @@ bool WritePicture(int folderFd, const std::string& name, const unsigned char* da
     return true;
 }
 
-} // namespace
+// Opens one of the jukebox's own folders inside parentFd, made first when missing; not open
+// when it is not an own private folder (a link is not followed: opening it fails).
+CFileDescriptor OpenOwnFolder(int parentFd, const char* name)
+{
+    if (mkdirat(parentFd, name, 0700) != 0 && errno != EEXIST)
+        return CFileDescriptor();
+    CFileDescriptor folder(openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info = {};
+    if (!folder.IsOpen() || fstat(folder.Get(), &info) != 0 || !IsOwnPrivateFolder(info))
+        return CFileDescriptor();
+    return folder;
+}
 
 std::string PictureExtension(const std::string& mediaType)
 {
@@ -192,22 +189,27 @@ std::string PictureExtension(const std::string& mediaType)
     return {};
 }
 
-CFileDescriptor OpenPictureFolder(const std::string& folder)
+CFileDescriptor OpenOwnFolderAt(const std::string& folder)
 {
-    // The holder's holder (the user's cache folder) is made as the user would have it.
+    // The holder (the user's cache folder) is made as the user would have it.
     const std::size_t slash = folder.rfind('/');
-    const std::size_t holderSlash =
-        slash == 0 || slash == std::string::npos ? std::string::npos : folder.rfind('/', slash - 1);
-    if (holderSlash == std::string::npos || slash + 1 == folder.size())
+    if (slash == std::string::npos || slash + 1 == folder.size())
         return CFileDescriptor();
-    const std::string above = holderSlash == 0 ? "/" : folder.substr(0, holderSlash);
+    const std::string above = slash == 0 ? "/" : folder.substr(0, slash);
     if (g_mkdir_with_parents(above.c_str(), 0700) != 0)
         return CFileDescriptor();
     const CFileDescriptor aboveFd(open(above.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!aboveFd.IsOpen())
         return CFileDescriptor();
-    const std::string holder = folder.substr(holderSlash + 1, slash - holderSlash - 1);
-    const CFileDescriptor holderFd = OpenOwnFolder(aboveFd.Get(), holder.c_str());
+    return OpenOwnFolder(aboveFd.Get(), folder.substr(slash + 1).c_str());
+}
+
+CFileDescriptor OpenPictureFolder(const std::string& folder)
+{
+    const std::size_t slash = folder.rfind('/');
+    if (slash == 0 || slash == std::string::npos || slash + 1 == folder.size())
+        return CFileDescriptor();
+    const CFileDescriptor holderFd = OpenOwnFolderAt(folder.substr(0, slash));
     if (!holderFd.IsOpen())
         return CFileDescriptor();
     return OpenOwnFolder(holderFd.Get(), folder.substr(slash + 1).c_str());
@@ -226,7 +228,7 @@ std::string StoreSongPicture(const std::string& folder, const unsigned char* dat
     const std::string path = folder + "/" + name;
     if (HoldsPicture(folderFd.Get(), name, data, size))
         return path;
-    if (!WritePicture(folderFd.Get(), name, data, size))
+    if (!WriteFileInFolder(folderFd.Get(), name, data, size))
         return {};
     DropLeastUsed(folderFd.Get(), name, limits);
     return path;

@@ -21,6 +21,19 @@ struct CPictureCacheLimits
 // empty for a type that is not a picture the desktop shows.
 std::string PictureExtension(const std::string& mediaType);
 
+// Opens one of the jukebox's own folders inside parentFd, made first when missing (for this
+// user only); not open when it is not a real folder owned by this user that neither group nor
+// others may write (a link is not followed: opening it fails).
+CFileDescriptor OpenOwnFolder(int parentFd, const char* name);
+// The same for the folder at that absolute path; the folder that holds it is made when missing
+// and taken as the user has it.
+CFileDescriptor OpenOwnFolderAt(const std::string& folder);
+// Writes a file of that name in the folder beside its place and renames it into place, so a
+// reader never sees half of it. The temporary name starts as the file's does (a picture's
+// temporary left by a write that was cut off is dropped like a picture).
+bool WriteFileInFolder(int folderFd, const std::string& name, const unsigned char* data,
+                       std::size_t size);
+
 // Opens the picture folder for use. The folder and the folder that holds it are the jukebox's
 // own: each is made when missing (for this user only), opened without following a link, the
 // folder inside its holder, and used only when it is a real folder owned by this user that

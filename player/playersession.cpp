@@ -7,9 +7,11 @@
 #include "player/gsthandle.h"
 #include "player/picturecache.h"
 #include "player/playerconfinement.h"
+#include "player/pluginregistry.h"
 #include "player/runtimeexamination.h"
 #include "player/soundbank.h"
 #include "support/filedescriptor.h"
+#include "support/programfolder.h"
 
 #include <fcntl.h>
 #include <glib-unix.h>
@@ -435,6 +437,9 @@ public:
     {
         // The sound server lists the streams under the product's name, not the player's.
         g_set_application_name(kJukeboxTitle);
+        const std::string programFolder = ProgramFolder();
+        UseOwnPluginRegistry(JukeboxCacheFolder(), {InstalledRegistrySeed(programFolder),
+                                                    BuildTreeRegistrySeed(programFolder)});
         if (!InitialiseGStreamer()) {
             // The jukebox's start-up check hears why, and shows its error dialog.
             CRuntimeReport report;

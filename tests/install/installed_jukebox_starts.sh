@@ -21,9 +21,15 @@ for file in "$usr/bin/tavoro-jukebox" "$entry" "$metainfo" "$readme"; do
     [ -f "$file" ] || fail "not installed: ${file#"$stage"}"
 done
 [ -x "$usr/bin/tavoro-jukebox" ] || fail "the installed program is not executable"
-# The player program the jukebox starts from its own folder is installed beside it.
+# The player program the jukebox starts from its own folder is installed beside it, and the
+# GStreamer registry it begins its own from (a GStreamer binary registry) where it looks for it.
+seed=
 if [ -x "$(dirname "$E2E_APP")/tavoro-player" ]; then
     [ -x "$usr/bin/tavoro-player" ] || fail "tavoro-player is not installed beside the jukebox"
+    seed=$(find "$usr/lib"* -path '*/tavoro-jukebox/gstreamer-registry.bin' -print -quit)
+    [ -n "$seed" ] || fail "the player's registry seed is not installed"
+    [ "$(head -c 4 "$seed" | od -An -tx1 | tr -d ' ')" = c0def00d ] ||
+        fail "the installed seed is no GStreamer registry"
 fi
 for size in 16 22 24 32 48 64 128 256; do
     icon=$usr/share/icons/hicolor/${size}x$size/apps/$id.png
@@ -62,6 +68,11 @@ gdbus call --session --dest "$mpris_bus" --object-path /org/mpris/MediaPlayer2 \
 
 click "$win" "$(jukebox_button TurnOn)"
 wait_title "$win" "Alpha - $jukebox_title"
+# The installed player keeps its registry in the jukebox's cache folder.
+if [ -n "$seed" ]; then
+    registry=$(find "$XDG_CACHE_HOME/tavoro-jukebox" -name 'gstreamer-registry-*.bin' -print -quit)
+    [ -n "$registry" ] || fail "the player made no registry of its own"
+fi
 
 # Help: the start folder (home) has no readme.txt, and none lies beside the installed program,
 # so the About box's Help opens the installed documentation.

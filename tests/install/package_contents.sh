@@ -37,7 +37,7 @@ arch=$(dpkg --print-architecture)
 [[ $(field Maintainer) == *"<"*@*">" ]] || fail "Maintainer: $(field Maintainer)"
 [ -n "$(field Description)" ] || fail "no Description"
 
-# The files: exactly these, plus tavoro-player once the build makes it.
+# The files: exactly these, plus tavoro-player and its registry seed once the build makes it.
 id=com.quorvel.TavoroJukebox
 expected=(
     usr/bin/tavoro-jukebox
@@ -50,7 +50,9 @@ for size in 16 22 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x$size@2/apps/$id.png")
 done
 if [ -n "$(find "$build" -name tavoro-player -type f -perm -u+x -print -quit)" ]; then
-    expected+=(usr/bin/tavoro-player)
+    # with the GStreamer registry its own begins from
+    libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+    expected+=(usr/bin/tavoro-player "usr/${libdir:-lib}/tavoro-jukebox/gstreamer-registry.bin")
 fi
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$out/files"
 printf '%s\n' "${expected[@]}" | sort >"$out/expected"
