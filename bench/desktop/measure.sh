@@ -4,15 +4,18 @@
 # skinned desktop player, Audacious (installed here with apt-get when it is missing; it is
 # measured, never used by the jukebox):
 #   - start-up: from exec to the first window mapped (the jukebox's splash, Audacious's window),
-#     every start a second one (each program is started once before the repetitions, so its
-#     files are cached and its settings exist), and the jukebox's main window with the splash
-#     clicked at once;
+#     as a second start (each program is started once before the repetitions, so its files are
+#     cached and its settings exist) and as the first start in a new account (a new home folder:
+#     no settings, no caches such as GStreamer's registry; the files the programs load are
+#     cached), and the jukebox's main window with the splash clicked at once;
 #   - memory after some seconds of playing a song, every subject playing the same file: of the
 #     jukebox's own process, and of it together with its child processes (the player program
 #     that decodes the songs and plays the sounds), each as RSS (resident), PSS (proportional:
 #     each shared page counted by the share of the processes that map it) and unique memory
 #     (private dirty: what no other process shares and only this one's end gives back); the
-#     ratios against the peer use PSS and unique memory;
+#     ratios against the peer use PSS and unique memory. The programs' files are written to disk
+#     first: a program just built has its pages still dirty in the file cache, which would count
+#     as its private memory;
 #   - CPU % of one core while playing (dancer dancing) and while idle (powered off, Audacious
 #     stopped), and the X server's CPU meanwhile; while playing also of the jukebox together with
 #     its child processes;
@@ -29,13 +32,14 @@
 #
 #   bench/desktop/measure.sh [--reps N] [--jukebox PATH] [--before PATH]
 #                            [--settle S] [--window S] [--no-audacious]
-#                            [--peer-figures FIRST_MS,PSS_MIB,UNIQUE_MIB]
+#                            [--peer-figures FIRST_MS,PSS_MIB,UNIQUE_MIB[,FIRST_START_MS]]
 #
 # --jukebox is the binary to measure (default: build/shell/tavoro-jukebox); --before adds
 # an older build of it (for example main built in a separate folder) as a second subject.
 # --settle is the seconds of playing before memory is read (10), --window the seconds over which
-# CPU is measured (20). --peer-figures takes Audacious's first window, PSS and unique memory as
-# measured elsewhere (with --no-audacious) for the targets' ratios. The song gap's target is
+# CPU is measured (20). --peer-figures takes Audacious's first window, PSS and unique memory,
+# and optionally its first window on a first start, as measured elsewhere (with --no-audacious)
+# for the targets' ratios. The song gap's target is
 # the specified part (110 ms) plus gst-play-1.0's own song-to-song restart in the same run.
 # Needs the project's test dependencies and quiet: it takes minutes.
 set -euo pipefail
@@ -196,6 +200,16 @@ tree_rss_mib() {
     awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }'
 }
 
+# Runs the command given in the play folder with a new home folder of its own, named by $1:
+# the first start in a new account.
+first_start() {
+    local home=$work/new-home-$1
+    shift
+    mkdir -p "$home"
+    (cd "$work/play" && HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache \
+        XDG_DATA_HOME=$home/.local/share "$@")
+}
+
 # Starts the jukebox in folder $2 (binary $1), clicks its splash away and waits for the main
 # window; sets $pid and $win.
 start_jukebox() {
@@ -268,8 +282,11 @@ fi
 declare -A m # m[metric/subject] = the values, space-separated
 add() { m[$1/$2]+="$3 "; }
 
+# The programs' pages are clean in the file cache, as an installed program's are.
+sync "${binaries[@]}"
 # The first start of each program is not measured: it fills the file cache and, for
-# Audacious, writes its settings. Every start measured below is a second start at least.
+# Audacious, writes its settings. Every start measured below is a second start at least, but
+# for the first start in a new account.
 for b in "${binaries[@]}"; do
     (cd "$work/play" && "$mapwatch" "$b") >/dev/null || true
 done
@@ -289,6 +306,8 @@ for ((rep = 0; rep < reps; ++rep)); do
         b=${binaries[$i]}
         out=$(cd "$work/play" && "$mapwatch" "$b")
         add "first window (ms)" "$s" "$(awk '/^first/ { print $2 }' <<<"$out")"
+        out=$(first_start "$rep-$s" "$mapwatch" "$b")
+        add "first window, first start (ms)" "$s" "$(awk '/^first/ { print $2 }' <<<"$out")"
         out=$(cd "$work/play" && "$mapwatch" --click-first "$b")
         add "main window, splash clicked (ms)" "$s" "$(awk '/^next/ { print $2 }' <<<"$out")"
 
@@ -320,6 +339,8 @@ for ((rep = 0; rep < reps; ++rep)); do
     if [ -n "$audacious" ]; then
         out=$(cd "$work/play" && "$mapwatch" audacious)
         add "first window (ms)" audacious "$(awk '/^first/ { print $2 }' <<<"$out")"
+        out=$(first_start "$rep-audacious" "$mapwatch" audacious)
+        add "first window, first start (ms)" audacious "$(awk '/^first/ { print $2 }' <<<"$out")"
         start_audacious
         sleep 2
         x0=$(ticks "$xvfb"); w0=$(now)
@@ -373,7 +394,8 @@ med() { median ${m[$1]:-}; }
 echo
 echo "Desktop measurements, $reps repetitions, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-36s %-9s %9s %9s %9s\n' measure subject min median max
-for metric in "first window (ms)" "main window, splash clicked (ms)" "RSS playing (MiB)" \
+for metric in "first window (ms)" "first window, first start (ms)" \
+    "main window, splash clicked (ms)" "RSS playing (MiB)" \
     "RSS playing, with children (MiB)" "PSS playing, with children (MiB)" \
     "unique playing, with children (MiB)" "CPU playing (%)" "CPU playing, with children (%)" \
     "CPU idle (%)" "X server CPU, idle (%)" "song gap (ms)"; do
@@ -408,16 +430,19 @@ for s in "${subjects[@]}"; do
         "$(med "CPU playing, with children (%)/$s")" "$(med "CPU playing (%)/gst-play")" 1.0
     if [ -n "$audacious" ]; then
         peer_first=$(med "first window (ms)/audacious")
+        peer_first_start=$(med "first window, first start (ms)/audacious")
         peer_pss=$(med "PSS playing, with children (MiB)/audacious")
         peer_unique=$(med "unique playing, with children (MiB)/audacious")
         peer=Audacious
     elif [ -n "$peer_figures" ]; then
-        IFS=, read -r peer_first peer_pss peer_unique <<<"$peer_figures"
+        IFS=, read -r peer_first peer_pss peer_unique peer_first_start <<<"$peer_figures"
         peer="Audacious (figures given)"
     fi
     if [ -n "$audacious$peer_figures" ]; then
         target "first window (second start), $s / $peer" \
             "$(med "first window (ms)/$s")" "$peer_first" 0.6
+        target "first window (first start), $s / $peer" \
+            "$(med "first window, first start (ms)/$s")" "${peer_first_start:-}" 0.6
         target "PSS playing, jukebox + player, $s / $peer" \
             "$(med "PSS playing, with children (MiB)/$s")" "$peer_pss" 0.8
         target "unique playing, jukebox + player, $s / $peer" \
@@ -450,6 +475,8 @@ if [ -n "$before" ]; then
             'BEGIN { if (b > 0) printf "%-50s %6.2f\n", l, a / b }'
     }
     ratio "first window, after / before" "first window (ms)/after" "first window (ms)/before"
+    ratio "first window on a first start, after / before" "first window, first start (ms)/after" \
+        "first window, first start (ms)/before"
     ratio "CPU idle, after / before" "CPU idle (%)/after" "CPU idle (%)/before"
     ratio "X server CPU idle, after / before" "X server CPU, idle (%)/after" \
         "X server CPU, idle (%)/before"
