@@ -8,6 +8,8 @@
 
 namespace {
 constexpr int kBorderWidth = 2;
+// Pictures a control keeps composed at most; the dancers use ten.
+constexpr int kMostComposed = 32;
 } // namespace
 
 CDancerPicture::CDancerPicture(QWidget* parent) : QWidget(parent)
@@ -30,12 +32,17 @@ void CDancerPicture::ShowPicture(const CScreenPicture& picture)
 
 void CDancerPicture::paintEvent(QPaintEvent*)
 {
-    if (!m_bPanelValid || m_nPanelKey != m_picture.CacheKey())
-        Compose(m_picture);
+    const qint64 key = m_picture.CacheKey();
+    auto found = m_composed.constFind(key);
+    if (found == m_composed.constEnd()) {
+        if (m_composed.size() >= kMostComposed)
+            m_composed.clear();
+        found = m_composed.insert(key, Compose(m_picture));
+    }
     // The panel is kept in device pixels at the control's ratio, so drawn at its origin it is a
     // plain copy at any scale; the painter is already clipped to the region to be painted.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_panel);
+    painter.drawPixmap(0, 0, *found);
 }
 
 void CDancerPicture::changeEvent(QEvent* event)
@@ -48,7 +55,7 @@ void CDancerPicture::changeEvent(QEvent* event)
     case QEvent::ScreenChangeInternal:
         // The panel's colours or its screen's scale may have changed: compose again on the next
         // paint.
-        m_bPanelValid = false;
+        m_composed.clear();
         break;
     default:
         break;
@@ -58,25 +65,20 @@ void CDancerPicture::changeEvent(QEvent* event)
 
 void CDancerPicture::resizeEvent(QResizeEvent* event)
 {
-    m_bPanelValid = false;
+    m_composed.clear();
     QWidget::resizeEvent(event);
 }
 
 // The panel as a sunken frame of the current style, filled with the window colour, with the
 // picture centred inside the frame, as a label centres it. A pixmap made here has the screen's
-// own format and scale, so painting it later is a plain copy. The panel's pixels are reused
-// while the control's size and ratio stay.
-void CDancerPicture::Compose(const CScreenPicture& picture)
+// own format and scale, so painting it later is a plain copy.
+QPixmap CDancerPicture::Compose(const CScreenPicture& picture) const
 {
     const qreal ratio = devicePixelRatioF();
-    const QSize deviceSize = size() * ratio;
-    if (m_panel.size() != deviceSize)
-        m_panel = QPixmap(deviceSize);
-    m_panel.setDevicePixelRatio(ratio);
-    m_panel.fill(palette().color(backgroundRole()));
-    m_nPanelKey = picture.CacheKey();
-    m_bPanelValid = true;
-    QPainter painter(&m_panel);
+    QPixmap composed(size() * ratio);
+    composed.setDevicePixelRatio(ratio);
+    composed.fill(palette().color(backgroundRole()));
+    QPainter painter(&composed);
 
     QStyleOptionFrame frame;
     frame.initFrom(this);
@@ -88,12 +90,12 @@ void CDancerPicture::Compose(const CScreenPicture& picture)
     style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
 
     if (picture.IsNull())
-        return;
+        return composed;
     const QRect inside = rect().adjusted(kBorderWidth, kBorderWidth, -kBorderWidth, -kBorderWidth);
     const QPixmap pixels = picture.ForRatio(ratio);
     if (pixels.devicePixelRatio() == 1 && ratio == 1) {
         style()->drawItemPixmap(&painter, inside, Qt::AlignCenter, pixels);
-        return;
+        return composed;
     }
     // Centred in device pixels, on whole device pixels, so that the picture is copied one to
     // one at any scale.
@@ -104,4 +106,5 @@ void CDancerPicture::Compose(const CScreenPicture& picture)
     const QRect shown = aligned.intersected(deviceInside);
     painter.drawPixmap(QRectF(QPointF(shown.topLeft()) / ratio, QSizeF(shown.size()) / ratio),
                        pixels, QRectF(shown.translated(-aligned.topLeft())));
+    return composed;
 }

@@ -2,16 +2,15 @@
 
 #include "app/screenpicture.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QWidget>
 
 // The dancer's picture control: a sunken panel with the picture centred in it. The window
 // shows a picture on every tick of its timer; only a picture that differs from the one shown is
-// painted, and then at once: the control is opaque (nothing behind it is painted first), and the
-// panel with the picture shown is composed once, in the screen's pixel format, and kept for the
-// paints that follow (an exposure, the picture shown again). Only that one panel is kept: the
-// dancers' pictures take turns every few ticks, and a panel for each would hold memory for
-// the whole run to save a composition that costs less than the copy.
+// painted, and then at once, so a paint must cost no more than one copy of ready pixels: the
+// control is opaque (nothing behind it is painted first), and the panel with each picture it
+// has shown is composed once, in the screen's pixel format, and kept.
 class CDancerPicture final : public QWidget
 {
     Q_OBJECT
@@ -33,12 +32,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Compose(const CScreenPicture& picture);
+    QPixmap Compose(const CScreenPicture& picture) const;
 
     CScreenPicture m_picture;
-    // The composed panel of the picture with that cache key, at the control's present ratio
-    // and colours; m_bPanelValid is false until it is composed again.
-    QPixmap m_panel;
-    qint64 m_nPanelKey = 0;
-    bool m_bPanelValid = false;
+    // The composed panel for each picture shown, by the picture's cache key, at the control's
+    // present ratio.
+    QHash<qint64, QPixmap> m_composed;
 };
