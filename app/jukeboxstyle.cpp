@@ -19,15 +19,18 @@ class CScreenPictureIconEngine final : public QIconEngine
 {
 public:
     explicit CScreenPictureIconEngine(QString name) : m_name(std::move(name)) {}
+
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
         painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
     }
+
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
         return scaledPixmap(size, mode, state, 1);
     }
+
     // size is in device pixels: the icon's size on the screen times its scale. Like Qt's icons
     // of pictures, the picture is never shown larger than its own size. The message boxes show
     // their icons in the normal mode only, so every mode has the same pixels.
@@ -44,6 +47,7 @@ public:
         pixels.setDevicePixelRatio(scale);
         return pixels;
     }
+
     // The picture's own size where that fits, else reduced to fit.
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
@@ -52,6 +56,7 @@ public:
             return own;
         return own.scaled(size, Qt::KeepAspectRatio);
     }
+
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {Picture().Size()}; }
     bool isNull() override { return Picture().IsNull(); }
     QIconEngine* clone() const override { return new CScreenPictureIconEngine(*this); }
@@ -74,6 +79,7 @@ QIcon IconOf(const QString& name)
         return QIcon();
     return QIcon(new CScreenPictureIconEngine(name));
 }
+
 } // namespace
 
 CJukeboxStyle::CJukeboxStyle(QStyle* baseStyle)

@@ -22,8 +22,7 @@ QImage ReadResourceImage(const QString& path, const char* format)
     return reader.read();
 }
 
-QPixmap ReadResourcePixmap(const QString& path, const char* format,
-                           Qt::ImageConversionFlags flags)
+QPixmap ReadResourcePixmap(const QString& path, const char* format, Qt::ImageConversionFlags flags)
 {
     // Not QPixmap's own loading, which would also keep every picture in Qt's pixmap cache
     // after its window has let it go (the splash).
@@ -36,8 +35,8 @@ QPixmap LoadBitmapResource(const QString& name)
     if (!QFile::exists(path))
         return QPixmap();
     // The pixels stay as the file holds them (most of the bitmaps have 256 colours, a byte a
-    // pixel, where the screen's format takes four): they are only ever drawn, and a few times
-    // a second at most (the dancer's pictures, kept for the whole run, are most of them).
+    // pixel, where the screen's format takes four): they are only ever drawn, most of them when
+    // their window or button changes, the dancer's once each into its composed panels.
     return ReadResourcePixmap(path, "bmp", Qt::NoFormatConversion);
 }
 

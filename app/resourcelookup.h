@@ -16,9 +16,9 @@ QString BitmapResourcePath(const QString& name);
 QImage ReadResourceImage(const QString& path, const char* format);
 QPixmap ReadResourcePixmap(const QString& path, const char* format,
                            Qt::ImageConversionFlags flags = Qt::AutoColor);
+// The bitmaps keep the pixel format of their files.
 QPixmap LoadBitmapResource(const QString& name);
 QPixmap LoadBitmapResource(int id);
-// The bitmaps keep the pixel format of their files.
 // The bitmap with its drawing at twice the scale ("TURNONU@2x.png"), for screens of any scale.
 CScreenPicture LoadScreenPicture(const QString& name);
 CScreenPicture LoadScreenPicture(int id);

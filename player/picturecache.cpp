@@ -137,7 +137,7 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size)
 } // namespace
 
 bool WriteFileInFolder(int folderFd, const std::string& name, const unsigned char* data,
-                  std::size_t size)
+                       std::size_t size)
 {
     std::string temporary;
     CFileDescriptor file;
