@@ -1,6 +1,7 @@
 #include "player/playerconfinement.h"
 
 #include "playback/playerprotocol.h"
+#include "player/sanitizedbuild.h"
 
 #include <gst/gst.h>
 
@@ -18,17 +19,6 @@
 
 #ifdef __linux__
 #include <sys/prctl.h>
-#endif
-
-// The sanitizers reserve terabytes of shadow memory: an address-space limit would stop the
-// sanitized build's player before it starts.
-#if defined(__SANITIZE_ADDRESS__)
-#define TAVORO_SANITIZED_PLAYER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) ||                         \
-    __has_feature(thread_sanitizer)
-#define TAVORO_SANITIZED_PLAYER 1
-#endif
 #endif
 
 namespace {
@@ -93,6 +83,8 @@ std::optional<int> PreparePlayerProgram(int argc, char** argv)
     CloseInheritedDescriptors(kPlayerSocketFd);
     // A player ended by a limit must not leave a core file in the music folder.
     SetLimit(RLIMIT_CORE, 0);
+    // The sanitizers reserve terabytes of shadow memory: an address-space limit would stop the
+    // sanitized build's player before it starts.
 #ifndef TAVORO_SANITIZED_PLAYER
     SetLimit(RLIMIT_AS, static_cast<rlim_t>(kPlayerAddressSpaceBytes));
 #endif

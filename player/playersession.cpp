@@ -3,13 +3,16 @@
 #include "library/productname.h"
 #include "playback/playerprotocol.h"
 #include "playback/songtags.h"
+#include "player/audioplugins.h"
 #include "player/audiosink.h"
 #include "player/gsthandle.h"
 #include "player/picturecache.h"
 #include "player/playerconfinement.h"
+#include "player/playersandbox.h"
 #include "player/pluginregistry.h"
 #include "player/runtimeexamination.h"
 #include "player/soundbank.h"
+#include "support/debugstream.h"
 #include "support/filedescriptor.h"
 #include "support/programfolder.h"
 
@@ -409,17 +412,6 @@ CGstElementPtr BuildSoundPipeline(const CInterfaceSound& sound)
     return pipeline;
 }
 
-// Several MP3 decoders may be installed at the same rank, and playbin would take the first by
-// name: FFmpeg's (gst-libav), which maps all of FFmpeg and the libraries of its filters, tens of
-// megabytes, where the decoder of GStreamer's good plug-ins (mpg123) maps a few hundred
-// kilobytes. The player prefers the small one where it is installed; this changes only its
-// own view of the registry.
-void PreferTheSmallMp3Decoder()
-{
-    if (const CGstElementFactoryPtr decoder{gst_element_factory_find("mpg123audiodec")})
-        gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(decoder.get()), GST_RANK_PRIMARY);
-}
-
 struct CMainLoopUnref
 {
     void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
@@ -437,17 +429,15 @@ public:
     {
         // The sound server lists the streams under the product's name, not the player's.
         g_set_application_name(kJukeboxTitle);
-        const std::string programFolder = ProgramFolder();
-        UseOwnPluginRegistry(JukeboxCacheFolder(), {InstalledRegistrySeed(programFolder),
-                                                    BuildTreeRegistrySeed(programFolder)});
-        if (!InitialiseGStreamer()) {
+        CSandboxOutcome sandbox;
+        if (!StartPlayerRuntime(sandbox)) {
             // The jukebox's start-up check hears why, and shows its error dialog.
             CRuntimeReport report;
             report.missing.push_back("GStreamer does not initialise");
             Send({EPlayerMessage::kRuntime, 0, EncodeRuntimeReport(report)});
             return 1;
         }
-        PreferTheSmallMp3Decoder();
+        g_debugStream << DescribeSandbox(sandbox) << '\n';
         m_pLoop.reset(g_main_loop_new(nullptr, FALSE));
         Send({EPlayerMessage::kReady, 0, {}});
         // The jukebox's start-up check waits for this; it is told unasked, so the examination
@@ -815,6 +805,20 @@ private:
 };
 
 } // namespace
+
+bool StartPlayerRuntime(CSandboxOutcome& sandbox)
+{
+    const std::string programFolder = ProgramFolder();
+    UseOwnPluginRegistry(JukeboxCacheFolder(), {InstalledRegistrySeed(programFolder),
+                                                BuildTreeRegistrySeed(programFolder)});
+    if (!InitialiseGStreamer())
+        return false;
+    ChooseAudioPlugins();
+    // Made here, when missing, while the sandbox does not yet refuse making folders.
+    const CFileDescriptor pictureFolder = OpenPictureFolder(SongArtFolder());
+    sandbox = EnterSandbox(PlayerSandboxPlan(pictureFolder.Get()));
+    return true;
+}
 
 int RunPlayerSession(int fd)
 {

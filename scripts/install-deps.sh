@@ -8,6 +8,7 @@ packages=(
     cmake g++ make pkg-config qt6-base-dev
     libxcb1-dev  # the frame hint of the captionless language picker on X11
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+    libseccomp-dev  # the player's sandbox: its seccomp filter
     libgtest-dev libbenchmark-dev
     # the sanitized build and the libFuzzer targets
     clang libclang-rt-14-dev

@@ -73,8 +73,10 @@ field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$'
 if grep -E -- '-dev(:|$)' "$out/depends" >"$out/dev"; then
     fail "depends on development packages: $(tr '\n' ' ' <"$out/dev")"
 fi
+# libseccomp2: the player's sandbox.
 for needed in gstreamer1.0-plugins-base gstreamer1.0-plugins-good xdg-utils file \
-    fonts-comic-neue fonts-droid-fallback libgstreamer1.0-0 libqt6widgets6 libqt6dbus6; do
+    fonts-comic-neue fonts-droid-fallback libgstreamer1.0-0 libqt6widgets6 libqt6dbus6 \
+    libseccomp2; do
     grep -qx -- "$needed" "$out/depends" || fail "does not depend on $needed: $(field Depends)"
 done
 # Qt's Wayland platform is only recommended: the jukebox runs through Xwayland without it.

@@ -15,12 +15,41 @@
 
 namespace {
 
+// Makes the pipeline of the description, whose file sink is the element named "out", writing to
+// path; null when the description is refused.
+CGstElementPtr MakeWriter(const QString& path, const QString& description)
+{
+    if (!InitialiseGStreamer())
+        return nullptr;
+    GError* rawError = nullptr;
+    CGstElementPtr pipeline =
+        AdoptElement(gst_parse_launch(description.toUtf8().constData(), &rawError));
+    const CGErrorPtr error(rawError);
+    if (!pipeline || error)
+        return nullptr;
+    const CGstElementPtr out(gst_bin_get_by_name(GST_BIN(pipeline.get()), "out"));
+    if (!out)
+        return nullptr;
+    g_object_set(out.get(), "location", QFile::encodeName(path).constData(), nullptr);
+    return pipeline;
+}
+
+// Runs the writer to its end; true when it reached it without an error.
+bool RunToEnd(GstElement* pipeline)
+{
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    const CGstBusPtr bus(gst_element_get_bus(pipeline));
+    const CGstMessagePtr end(gst_bus_timed_pop_filtered(
+        bus.get(), 60 * GST_SECOND,
+        static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    return end && GST_MESSAGE_TYPE(end.get()) == GST_MESSAGE_EOS;
+}
+
 // Encodes the tone through the encoder chain, ending in the named element "out"; tags, when
 // given, go into an ID3v2 tag at the file's start.
 bool EncodeTone(const QString& path, double seconds, const CTestTags* tags)
 {
-    if (!InitialiseGStreamer())
-        return false;
     constexpr int kSamplesPerBuffer = 441;
     const int buffers = static_cast<int>(std::lround(seconds * 44100 / kSamplesPerBuffer));
     const QString description =
@@ -30,14 +59,9 @@ bool EncodeTone(const QString& path, double seconds, const CTestTags* tags)
             .arg(buffers)
             .arg(kSamplesPerBuffer)
             .arg(tags ? QStringLiteral("id3v2mux name=tagger ! ") : QString());
-    GError* rawError = nullptr;
-    const CGstElementPtr pipeline =
-        AdoptElement(gst_parse_launch(description.toUtf8().constData(), &rawError));
-    const CGErrorPtr error(rawError);
-    if (!pipeline || error)
+    const CGstElementPtr pipeline = MakeWriter(path, description);
+    if (!pipeline)
         return false;
-    const CGstElementPtr out(gst_bin_get_by_name(GST_BIN(pipeline.get()), "out"));
-    g_object_set(out.get(), "location", QFile::encodeName(path).constData(), nullptr);
     if (tags) {
         GstTagList* list = gst_tag_list_new_empty();
         const auto addText = [list](const char* tag, const QString& text) {
@@ -68,13 +92,7 @@ bool EncodeTone(const QString& path, double seconds, const CTestTags* tags)
         gst_tag_setter_merge_tags(GST_TAG_SETTER(tagger.get()), list, GST_TAG_MERGE_REPLACE);
         gst_tag_list_unref(list);
     }
-    gst_element_set_state(pipeline.get(), GST_STATE_PLAYING);
-    const CGstBusPtr bus(gst_element_get_bus(pipeline.get()));
-    const CGstMessagePtr end(gst_bus_timed_pop_filtered(
-        bus.get(), 60 * GST_SECOND,
-        static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
-    gst_element_set_state(pipeline.get(), GST_STATE_NULL);
-    return end && GST_MESSAGE_TYPE(end.get()) == GST_MESSAGE_EOS;
+    return RunToEnd(pipeline.get());
 }
 
 } // namespace
@@ -87,6 +105,12 @@ bool WriteMp3(const QString& path, double seconds)
 bool WriteTaggedMp3(const QString& path, double seconds, const CTestTags& tags)
 {
     return EncodeTone(path, seconds, &tags);
+}
+
+bool WriteMedia(const QString& path, const QString& description)
+{
+    const CGstElementPtr pipeline = MakeWriter(path, description);
+    return pipeline && RunToEnd(pipeline.get());
 }
 
 QByteArray MakePicture(int seed)

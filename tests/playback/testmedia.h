@@ -22,6 +22,9 @@ struct CTestTags
 // Encodes seconds of a tone as an MP3 file at path with an ID3v2 tag holding tags. False on
 // failure.
 bool WriteTaggedMp3(const QString& path, double seconds, const CTestTags& tags);
+// Writes what a GStreamer pipeline description makes to path: its file sink is the element
+// named "out" ("audiotestsrc num-buffers=10 ! flacenc ! filesink name=out"). False on failure.
+bool WriteMedia(const QString& path, const QString& description);
 // A small picture drawn at test time, as PNG bytes; seed makes each picture different.
 QByteArray MakePicture(int seed);
 

@@ -6,11 +6,13 @@
 // millionths of full scale (-1 for a sample format it does not read). While the file that
 // TAVORO_SINK_HOLD names exists, a sink holds each buffer it has been given (after writing its
 // line), as an output that takes no sound does: a corked or suspended stream, a stopped sound
-// server. Without the variables it is the plain player.
+// server. With TAVORO_TEST_KERNEL_WITHOUT it runs on a kernel without those parts of the
+// sandbox (tests/playback/pretendkernel.h). Without the variables it is the plain player.
 #include "playback/playerprotocol.h"
 #include "player/audiosink.h"
 #include "player/playerconfinement.h"
 #include "player/playersession.h"
+#include "tests/playback/pretendkernel.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -128,6 +130,10 @@ CGstElementPtr MakeWatchedSink()
 
 int main(int argc, char** argv)
 {
+    // On a kernel that lacks what the environment says, when it says so.
+    const char* pretend = std::getenv(kPretendKernelWithout);
+    if (!PretendKernelWithout(pretend ? pretend : ""))
+        return 3;
     // Prepared as the real player prepares itself: it dies with the test that started it.
     if (const auto status = PreparePlayerProgram(argc, argv))
         return *status;

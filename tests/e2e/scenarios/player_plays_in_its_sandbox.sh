@@ -1,0 +1,28 @@
+# The jukebox plays a song through the desktop's sound server (a private PulseAudio) while the
+# player that decodes it is in its sandbox: every thread of the player runs under the seccomp
+# filter and without new privileges, the server plays the player's stream, and the player's
+# debug text says that the whole sandbox was in force.
+. "$(dirname "$0")/../harness.sh"
+. "$e2e_here/faults.sh"
+start_desktop
+start_sound_server
+song_buffers=400 make_songs Solo
+export TAVORO_DEBUG=1
+
+start_jukebox
+win=$(wait_jukebox)
+click "$win" "$(jukebox_button TurnOn)"
+wait_title "$win" "Solo - $jukebox_title"
+wait_until 0 "a stream of the jukebox on the sound server" jukebox_stream
+player=$(pgrep -P "$app_pid" -x tavoro-player) || fail "no player program runs"
+threads=0
+for status in /proc/"$player"/task/*/status; do
+    grep -qx $'Seccomp:\t2' "$status" || fail "a thread of the player runs without the filter: $status"
+    grep -qx $'NoNewPrivs:\t1' "$status" || fail "a thread of the player may gain privileges: $status"
+    threads=$((threads + 1))
+done
+[ "$threads" -gt 2 ] || fail "the player has only $threads threads while it plays"
+close_box "$win"
+wait_exit
+grep -q '^The player is sandboxed: no new privileges, seccomp, Landlock ABI [0-9]' "$work/app.log" ||
+    fail "the player did not say it was sandboxed: $(cat "$work/app.log")"
