@@ -33,8 +33,9 @@ enum class EPlayerMessage : std::uint8_t
     kTags = 'M',          // what the song of the serial says of itself: text is EncodeSongTags'
     kRuntime = 'K',       // what the runtime holds (sent once, right after kReady, unasked):
                           // text is EncodeRuntimeReport's
-    kWorn = 'O',          // a pipeline did not let go in time and is left to itself: replace the
-                          // player between two songs
+    kWorn = 'O',          // a pipeline did not let go in time and is left to itself, or the
+                          // picture folder became usable after the player's sandbox was made:
+                          // replace the player between two songs
                           // Player to engine: notices of the song of the serial.
     kPlaying = 'p',       // it plays
     kEnded = 'e',         // it played to its end

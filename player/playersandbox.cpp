@@ -63,8 +63,7 @@ int LandlockCreateRuleset(const CLandlockRuleset* ruleset, std::size_t size, uns
     return static_cast<int>(syscall(SYS_landlock_create_ruleset, ruleset, size, flags));
 }
 
-// Allows rights beneath the file or folder at path (followed where it is a link); false when it
-// cannot be opened or the kernel refuses the rule.
+// Allows rights beneath the open file or folder; false when the kernel refuses the rule.
 bool AddPathRule(int rulesetFd, int pathFd, std::uint64_t rights)
 {
     landlock_path_beneath_attr rule = {};
@@ -73,6 +72,8 @@ bool AddPathRule(int rulesetFd, int pathFd, std::uint64_t rights)
     return syscall(SYS_landlock_add_rule, rulesetFd, LANDLOCK_RULE_PATH_BENEATH, &rule, 0) == 0;
 }
 
+// The same for the file or folder at path (followed where it is a link); false too when it
+// cannot be opened.
 bool AddPathRule(int rulesetFd, const std::string& path, std::uint64_t rights)
 {
     const CFileDescriptor file(open(path.c_str(), O_PATH | O_CLOEXEC));

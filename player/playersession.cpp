@@ -429,15 +429,14 @@ public:
     {
         // The sound server lists the streams under the product's name, not the player's.
         g_set_application_name(kJukeboxTitle);
-        CSandboxOutcome sandbox;
-        if (!StartPlayerRuntime(sandbox)) {
+        if (!StartPlayerRuntime(m_runtime)) {
             // The jukebox's start-up check hears why, and shows its error dialog.
             CRuntimeReport report;
             report.missing.push_back("GStreamer does not initialise");
             Send({EPlayerMessage::kRuntime, 0, EncodeRuntimeReport(report)});
             return 1;
         }
-        g_debugStream << DescribeSandbox(sandbox) << '\n';
+        g_debugStream << DescribeSandbox(m_runtime.sandbox) << '\n';
         m_pLoop.reset(g_main_loop_new(nullptr, FALSE));
         Send({EPlayerMessage::kReady, 0, {}});
         // The jukebox's start-up check waits for this; it is told unasked, so the examination
@@ -710,6 +709,8 @@ private:
                 const std::string path = StorePicture(picture);
                 if (!path.empty())
                     song.tags.artPath = path;
+                else
+                    AskForThePictureFolder();
             }
         }
         SendTags(song);
@@ -722,6 +723,27 @@ private:
             return;
         song.sentTags = text;
         Send({EPlayerMessage::kTags, song.nSerial, std::move(text)});
+    }
+
+    // The sandbox lets the player write only the picture folder that was the user's own when it
+    // entered it. When a picture could not be written and the folder has since become the user's
+    // own (or gone, for the next player to make), another player may write there: this one asks
+    // to be replaced between two songs, once.
+    void AskForThePictureFolder()
+    {
+        if (m_bAskedForThePictureFolder || m_runtime.sandbox.nLandlockAbi == 0)
+            return;
+        const std::string path = SongArtFolder();
+        struct stat info = {};
+        bool bRegained = lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+        if (const CFileDescriptor folder = OpenPictureFolder(path);
+            folder.IsOpen() && fstat(folder.Get(), &info) == 0)
+            bRegained =
+                info.st_dev != m_runtime.nPictureDevice || info.st_ino != m_runtime.nPictureInode;
+        if (bRegained) {
+            m_bAskedForThePictureFolder = true;
+            Send({EPlayerMessage::kWorn, 0, {}});
+        }
     }
 
     // Stops and releases the song held; nothing of it reports afterwards.
@@ -802,11 +824,13 @@ private:
     std::unique_ptr<CSound> m_pSound;
     // The songs' volume, 0 to 1, as the engine last said; full until it says.
     double m_dVolume = 1.0;
+    CPlayerRuntime m_runtime;
+    bool m_bAskedForThePictureFolder = false;
 };
 
 } // namespace
 
-bool StartPlayerRuntime(CSandboxOutcome& sandbox)
+bool StartPlayerRuntime(CPlayerRuntime& runtime)
 {
     const std::string programFolder = ProgramFolder();
     UseOwnPluginRegistry(JukeboxCacheFolder(), {InstalledRegistrySeed(programFolder),
@@ -816,7 +840,12 @@ bool StartPlayerRuntime(CSandboxOutcome& sandbox)
     ChooseAudioPlugins();
     // Made here, when missing, while the sandbox does not yet refuse making folders.
     const CFileDescriptor pictureFolder = OpenPictureFolder(SongArtFolder());
-    sandbox = EnterSandbox(PlayerSandboxPlan(pictureFolder.Get()));
+    struct stat info = {};
+    if (pictureFolder.IsOpen() && fstat(pictureFolder.Get(), &info) == 0) {
+        runtime.nPictureDevice = info.st_dev;
+        runtime.nPictureInode = info.st_ino;
+    }
+    runtime.sandbox = EnterSandbox(PlayerSandboxPlan(pictureFolder.Get()));
     return true;
 }
 

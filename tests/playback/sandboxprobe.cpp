@@ -211,12 +211,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tavoro_sandbox_probe: cannot pretend a kernel without %s\n", pretend);
         return 2;
     }
-    CSandboxOutcome sandbox;
-    if (!StartPlayerRuntime(sandbox)) {
+    CPlayerRuntime runtime;
+    if (!StartPlayerRuntime(runtime)) {
         std::fprintf(stderr, "tavoro_sandbox_probe: GStreamer does not initialise\n");
         return 2;
     }
-    std::printf("sandbox: %s\n", DescribeSandbox(sandbox).c_str());
+    std::printf("sandbox: %s\n", DescribeSandbox(runtime.sandbox).c_str());
     int first = 1;
     const bool bOnThread = argc > 1 && std::strcmp(argv[1], "--thread") == 0;
     if (bOnThread)

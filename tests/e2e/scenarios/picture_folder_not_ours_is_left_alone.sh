@@ -1,13 +1,15 @@
 # The songs' embedded pictures go into tavoro-jukebox/art in the user's cache folder only while
 # that folder is the user's own: a link to elsewhere and a folder others may write are left
 # alone (nothing is written through or into them) and the song shows no picture of its own; the
-# same folder made private again gets the picture.
+# same folder made private again gets the pictures. (The player's sandbox lets it write only the
+# folder that was private when it started: the player that finds the folder private again asks
+# to be replaced, and the next song's player writes its picture.)
 . "$(dirname "$0")/../harness.sh"
 . "$(dirname "$0")/../sessionbus.sh"
 start_desktop
 start_session_bus
 mkdir -p "$songs" "$work/elsewhere"
-for n in 1 2 3; do
+for n in 1 2 3 4; do
     "$E2E_TAGSONG" picture "$work/front$n.png" "$n" || fail "no picture $n"
     "$E2E_TAGSONG" song "$songs/$n Tagged.mp3" 20 --title "Song $n" --picture "$work/front$n.png" ||
         fail "no tagged song $n"
@@ -53,9 +55,13 @@ chmod 700 "$art"
 pc next
 wait_title "$win" "3 Tagged - $jukebox_title"
 wait_metadata xesam:title "Song 3"
+wait_until 0 "song 3 to play" is_playing
+pc next
+wait_title "$win" "4 Tagged - $jukebox_title"
+wait_metadata xesam:title "Song 4"
 wait_until 0 "a picture in the private folder" has_picture
 picture=$(pc metadata mpris:artUrl) || fail "no picture in the private folder"
 [ "$(dirname "${picture#file://}")" = "$art" ] || fail "the picture is at $picture"
-cmp -s "${picture#file://}" "$work/front3.png" || fail "the picture written is not the song's"
+cmp -s "${picture#file://}" "$work/front4.png" || fail "the picture written is not the song's"
 close_box "$win"
 wait_exit
