@@ -181,7 +181,7 @@ bool LoadSeccompFilter(std::string& why)
     }
     bMade = bMade &&
             seccomp_rule_add(filter.get(), refuse, SCMP_SYS(socket), 1,
-                             SCMP_A0(SCMP_CMP_NE, static_cast<scmp_datum_t>(AF_UNIX))) == 0 &&
+                             SCMP_A0(SCMP_CMP_NE, static_cast<scmp_datum_t>(AF_UNIX), 0)) == 0 &&
             // Characters pushed into the terminal the jukebox was started from would be read by
             // its shell as typed.
             seccomp_rule_add(

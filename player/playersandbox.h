@@ -22,10 +22,10 @@
 //   goes on. A system call of another architecture (32-bit calls) is refused the same way.
 // - A Landlock ruleset: the whole file system may be read, and nothing written, made, removed
 //   or run, except in these folders (CSandboxPlan): the picture folder (only while it is the
-//   user's own, as the picture cache requires), the sound server's runtime folder and
-//   /dev/shm (the shared memory of the PulseAudio or PipeWire client), and the sound devices
-//   (/dev/snd: opened for writing and driven with their ioctls, for a desktop without a sound
-//   server). No TCP connection or listening port (ABI 4 and later), no abstract UNIX socket of
+//   user's own, as the picture cache requires), /dev/shm (the shared memory of the PulseAudio
+//   client where it does not use memfd), and the sound devices (/dev/snd: opened for writing
+//   and driven with their ioctls, for a desktop without a sound server). The sound server's
+//   runtime folder stays read-only: its client only connects to the socket there. No TCP connection or listening port (ABI 4 and later), no abstract UNIX socket of
 //   another program and no signal to a process outside the sandbox (ABI 6 and later).
 //
 // On a kernel without either the player plays on without it and says so in the debug text.
@@ -60,8 +60,8 @@ struct CSandboxPlan
     // Descriptor of the picture folder (OpenPictureFolder), or -1 when it may not be used: then
     // no picture is written.
     int nPictureFolderFd = -1;
-    // Folders whose files may be made, written and removed: the sound server's runtime folder,
-    // /dev/shm (and in the sanitized build the folder of the sanitizer's reports).
+    // Folders whose files may be made, written and removed: /dev/shm (and in the sanitized
+    // build the folder of the sanitizers' reports).
     std::vector<std::string> fileFolders;
     // Folders of devices that may be opened for writing and driven: /dev/snd.
     std::vector<std::string> deviceFolders;
@@ -69,9 +69,10 @@ struct CSandboxPlan
     std::vector<std::string> programs;
 };
 
-// The plan of the player program: its picture folder (opened, and made when missing, here), the
-// folders of the sound server and the sound devices named by the environment that exist.
-// pictureFolderFd keeps the picture folder open until the sandbox is entered.
+// The plan of the player program: its picture folder (pictureFolderFd, opened as
+// OpenPictureFolder does and kept open until the sandbox is entered; -1 when it may not be
+// used), and the folders of the sound server's shared memory and of the sound devices that
+// exist.
 CSandboxPlan PlayerSandboxPlan(int pictureFolderFd);
 
 // What entering the sandbox achieved.

@@ -37,7 +37,7 @@ bool PretendKernelWithout(const std::string& parts)
                 bMade &&
                 seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(seccomp), 0) == 0 &&
                 seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(EINVAL), SCMP_SYS(prctl), 1,
-                                 SCMP_A0(SCMP_CMP_EQ, PR_SET_SECCOMP)) == 0;
+                                 SCMP_A0(SCMP_CMP_EQ, PR_SET_SECCOMP, 0)) == 0;
         } else {
             return false;
         }
