@@ -121,9 +121,14 @@ protected:
     };
     static std::unique_ptr<CRig> MakeRig() { return std::make_unique<CRig>(); }
 
-    pid_t WaitForPlayingPlayer()
+    // The player whose song sounds, once one does; not the one named gone, whose sink may still
+    // be the last one made while a new player starts.
+    pid_t WaitForPlayingPlayer(pid_t gone = 0)
     {
-        EXPECT_TRUE(PumpUntil([this] { return m_sinks->Last() && m_sinks->Last()->nBuffers > 0; }));
+        EXPECT_TRUE(PumpUntil([this, gone] {
+            const auto sink = m_sinks->Last();
+            return sink && sink->nBuffers > 0 && sink->nPid != gone;
+        }));
         return m_sinks->Last() ? static_cast<pid_t>(m_sinks->Last()->nPid) : 0;
     }
 
@@ -157,7 +162,7 @@ TEST_F(PlayerBoundsTest, APlayerStoppedMidSongIsKilledAndTheNextSongPlays)
 
     m_log.Forget();
     engine.PlaySongFile(Local(LongSong()));
-    EXPECT_NE(WaitForPlayingPlayer(), stopped);
+    EXPECT_NE(WaitForPlayingPlayer(stopped), stopped);
     engine.StopPlayback();
 }
 
