@@ -14,9 +14,10 @@ win=$(wait_jukebox)
 click "$win" "$(jukebox_button TurnOn)"
 wait_title "$win" "Solo - $jukebox_title"
 wait_until 0 "a stream of the jukebox on the sound server" jukebox_stream
-player=$(pgrep -P "$app_pid" -x tavoro-player) || fail "no player program runs"
+# Every player of the jukebox (one that is being replaced may still be ending beside it).
+players=$(pgrep -P "$app_pid" -x tavoro-player) || fail "no player program runs"
 threads=0
-for status in /proc/"$player"/task/*/status; do
+for status in $(for p in $players; do echo /proc/"$p"/task/*/status; done); do
     grep -qx $'Seccomp:\t2' "$status" || fail "a thread of the player runs without the filter: $status"
     grep -qx $'NoNewPrivs:\t1' "$status" || fail "a thread of the player may gain privileges: $status"
     threads=$((threads + 1))
