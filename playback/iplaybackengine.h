@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/songtags.h"
+#include "protocol/songtags.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "player/playerconfinement.h"
 
-#include "playback/playerprotocol.h"
+#include "protocol/playerprotocol.h"
 
 #include <gst/gst.h>
 

@@ -1,8 +1,5 @@
 #include "player/playersession.h"
 
-#include "library/productname.h"
-#include "playback/playerprotocol.h"
-#include "playback/songtags.h"
 #include "player/audiosink.h"
 #include "player/gsthandle.h"
 #include "player/picturecache.h"
@@ -10,7 +7,10 @@
 #include "player/pluginregistry.h"
 #include "player/runtimeexamination.h"
 #include "player/soundbank.h"
+#include "protocol/playerprotocol.h"
+#include "protocol/songtags.h"
 #include "support/filedescriptor.h"
+#include "support/productname.h"
 #include "support/programfolder.h"
 
 #include <fcntl.h>

@@ -1,11 +1,11 @@
 #include "shell/mprisadaptor.h"
 
 #include "app/pathtext.h"
-#include "library/productname.h"
 #include "shell/sessionbus.h"
+#include "support/productname.h"
 
 #include "library/songpaths.h"
-#include "playback/songtags.h"
+#include "protocol/songtags.h"
 
 #include <QDBusError>
 #include <QDBusMessage>

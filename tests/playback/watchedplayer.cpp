@@ -7,10 +7,10 @@
 // TAVORO_SINK_HOLD names exists, a sink holds each buffer it has been given (after writing its
 // line), as an output that takes no sound does: a corked or suspended stream, a stopped sound
 // server. Without the variables it is the plain player.
-#include "playback/playerprotocol.h"
 #include "player/audiosink.h"
 #include "player/playerconfinement.h"
 #include "player/playersession.h"
+#include "protocol/playerprotocol.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
 #include "ui/jukebox/controller.h"
 
 #include "app/songvolume.h"
-#include "library/productname.h"
 #include "library/songlist.h"
 #include "library/songpaths.h"
 #include "playback/isoundplayer.h"
+#include "support/productname.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
-#include "playback/playerprotocol.h"
+#include "protocol/playerprotocol.h"
 
-#include "playback/littleendian.h"
+#include "protocol/littleendian.h"
 
 #include <sys/socket.h>
 
