@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/startupidentity.h"
+#include "controller/controller.h"
 #include "playback/iplaybackengine.h"
-#include "ui/jukebox/controller.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
+#include "controller/controller.h"
 #include "library/songlist.h"
 #include "library/songpaths.h"
 #include "tests/fakes/recordingfakes.h"
-#include "ui/jukebox/controller.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

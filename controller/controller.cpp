@@ -1,4 +1,4 @@
-#include "ui/jukebox/controller.h"
+#include "controller/controller.h"
 
 #include "app/songvolume.h"
 #include "library/songlist.h"
