@@ -198,13 +198,8 @@ void CJukeboxApp::RunJukebox()
     // first song; it is written whenever a client changes it, so a crash keeps it too.
     CJukeboxController& controller = dlg.Controller();
     controller.SetVolume(ReadSongVolume(*m_settings));
-    QObject::connect(&controller, &CJukeboxController::Changed, &controller,
-                     [this, &controller, written = controller.Volume()]() mutable {
-                         if (controller.Volume() == written)
-                             return;
-                         written = controller.Volume();
-                         WriteSongVolume(*m_settings, written);
-                     });
+    QObject::connect(&controller, &CJukeboxController::VolumeChanged, &controller,
+                     [this](double dVolume) { WriteSongVolume(*m_settings, dVolume); });
     // What other programs asked of the window before it existed (a song handed over, commands)
     // runs once it shows, in the order it came.
     remote.AttachWindow(dlg);
