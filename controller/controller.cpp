@@ -73,7 +73,7 @@ void CJukeboxController::Settle()
 
 void CJukeboxController::AnnounceSong()
 {
-    m_bSongAnnounced = m_nowPlaying.bNamed;
+    m_bSongAnnounced = true;
     m_nAnnouncedLengthUs = m_songReport.nLengthUs;
     emit SongAnnounced(m_nowPlaying, m_songReport);
 }
