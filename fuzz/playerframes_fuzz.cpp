@@ -5,7 +5,7 @@
 // piece. The texts the jukebox decodes (a position, a runtime report) are read or refused, and
 // what is read encodes back to the same text.
 #include "fuzz/fuzzcheck.h"
-#include "playback/playerprotocol.h"
+#include "protocol/playerprotocol.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // limit and stays as it is when cleaned again, a picture path is absolute, and tags read once
 // read back the same after being written again.
 #include "fuzz/fuzzcheck.h"
-#include "playback/songtags.h"
+#include "protocol/songtags.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,6 +11,7 @@
 #if defined(__unix__) || defined(__APPLE__)
 #define TAVORO_POSIX_SAVE 1
 #include "support/filedescriptor.h"
+#include "support/wholetransfer.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -53,17 +54,10 @@ std::string FolderOf(const std::string& path)
 
 bool WriteAll(int fd, const std::string& bytes, off_t offset)
 {
-    std::size_t nDone = 0;
-    while (nDone < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + nDone, bytes.size() - nDone,
-                                   offset + static_cast<off_t>(nDone));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        nDone += static_cast<std::size_t>(n);
-    }
-    return true;
+    return TransferWhole(bytes.size(), [&](std::size_t done) {
+        return ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                        offset + static_cast<off_t>(done));
+    });
 }
 
 bool ReadAll(int fd, std::string& bytes)

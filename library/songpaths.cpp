@@ -1,6 +1,6 @@
 #include "library/songpaths.h"
 
-#include "library/productname.h"
+#include "support/productname.h"
 
 namespace {
 constexpr std::size_t kExtensionLength = 4;

@@ -66,13 +66,43 @@ std::string AbsolutePath(const std::string& path)
 
 struct CPlaybackEngine::CImpl final : public IPlayerListener
 {
-    // Where the song handed to the player stands.
-    enum class ESong
+    // Where the song handed over last stands: the one state from which both the playing flag
+    // (IsSongPlaying) and the report's state are read.
+    enum class EStage
     {
-        kNone,     // none: stopped, or never played
-        kStarting, // sent, its start not yet answered
-        kStarted,  // its start answered (it may have failed: an abort notice then follows)
-        kGone,     // no pipeline holds it: not built, or the player went
+        kNone,     // none handed over yet: not playing
+        kStarting, // handed over, not sounding yet (its start may not be answered): playing
+        kSounding, // playing
+        kHeld,     // playing; its output holds it
+        kEnding,   // it could not start (its start failed, or it never reached a player) and its
+                   // abort notice is on its way: reported ended, the flag is bFlagUntilNotice
+        kEnded,    // not playing: its end or abort notice was drained, no pipeline could be made
+                   // for it, or no player took it
+        kStopped,  // stopped before its end: still playing, as a stop leaves the flag
+    };
+
+    // The song handed over last: its stage and what the report tells of it.
+    struct CSong
+    {
+        EStage eStage = EStage::kNone;
+        // Numbers the songs handed over (0: none yet).
+        std::uint64_t nSerial = 0;
+        // The file as the player was given it: absolute, the file system's bytes.
+        std::string path;
+        CSongTags tags;
+        // Microseconds; -1 until the player knows it.
+        std::int64_t nLengthUs = -1;
+        // While kEnding: the playing flag as it was before a start that failed; set for a song
+        // that ended at once.
+        bool bFlagUntilNotice = false;
+    };
+
+    // What of the song handed over the player holds.
+    enum class EInPlayer
+    {
+        kNothing,        // no pipeline: none was made, the player went, or nothing was handed over
+        kAwaitingAnswer, // the player works on its start and has not answered yet
+        kPipeline,       // a pipeline of the player holds it until it is stopped
     };
 
     // A notice of the player's, waiting for OnGraphNotify.
@@ -98,29 +128,77 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
         StopNotices();
     }
 
+    bool IsPlaying() const
+    {
+        switch (song.eStage) {
+        case EStage::kNone:
+        case EStage::kEnded:
+            return false;
+        case EStage::kEnding:
+            return song.bFlagUntilNotice;
+        default:
+            return true;
+        }
+    }
+
+    CSongReport Report() const
+    {
+        using EState = CSongReport::EState;
+        CSongReport report;
+        switch (song.eStage) {
+        case EStage::kNone:
+            report.eState = EState::kNone;
+            break;
+        case EStage::kStarting:
+            report.eState = EState::kStarting;
+            break;
+        case EStage::kSounding:
+            report.eState = EState::kSounding;
+            break;
+        case EStage::kHeld:
+            report.eState = EState::kHeld;
+            break;
+        case EStage::kEnding:
+        case EStage::kEnded:
+            report.eState = EState::kEnded;
+            break;
+        case EStage::kStopped:
+            report.eState = EState::kStopped;
+            break;
+        }
+        report.nSerial = song.nSerial;
+        report.path = song.path;
+        report.tags = song.tags;
+        report.nLengthUs = song.nLengthUs;
+        return report;
+    }
+
+    // Changes the song and tells the listener when its report changed.
+    template <typename Change> void ChangeSong(Change change)
+    {
+        const CSongReport before = Report();
+        change(song);
+        if (!pListener)
+            return;
+        const CSongReport after = Report();
+        if (after != before)
+            pListener->OnSongReport(after);
+    }
+    void SetStage(EStage stage)
+    {
+        ChangeSong([stage](CSong& changed) { changed.eStage = stage; });
+    }
+
+    // Whether a message of the player's is about the song it holds or works on.
+    bool IsCurrent(std::uint64_t serial) const { return serial != 0 && serial == nSongSerial; }
+    // The notices of the song handed over are taken until its end or abort has been drained, or
+    // until it is stopped or replaced.
+    bool TakesNotices() const { return nSongSerial != 0 && song.eStage != EStage::kEnded; }
+
     void OnPlayerBroken() override
     {
         if (pListener)
             pListener->OnPlaybackBroken();
-    }
-
-    // Changes the song's report and tells the listener when that changed anything.
-    template <typename Change> void Report(Change change)
-    {
-        CSongReport changed = report;
-        change(changed);
-        if (changed == report)
-            return;
-        report = std::move(changed);
-        if (pListener)
-            pListener->OnSongReport(report);
-    }
-    void ReportState(std::uint64_t serial, CSongReport::EState state)
-    {
-        Report([serial, state](CSongReport& song) {
-            if (song.nSerial == serial)
-                song.eState = state;
-        });
     }
 
     void OnPlayerMessage(const CPlayerMessage& message) override
@@ -128,86 +206,117 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
         switch (message.eType) {
         case EPlayerMessage::kStarted:
         case EPlayerMessage::kStartFailed:
-            if (message.nSerial == nSongSerial && eSong == ESong::kStarting) {
-                eSong = ESong::kStarted;
-                player.AnswerArrived();
-                // A failed start leaves the flag as it was; its abort notice follows.
-                if (message.eType == EPlayerMessage::kStartFailed) {
-                    player.StopWatching();
-                    if (!bSongOver)
-                        bSongPlaying = bFlagBeforeStart;
-                    ReportState(message.nSerial, CSongReport::EState::kEnded);
-                }
-            }
-            break;
-        case EPlayerMessage::kPosition:
-            if (message.nSerial == nSongSerial && nSongSerial != 0) {
-                CPositionReport said;
-                if (DecodePosition(message.text, said)) {
-                    const bool bMoved =
-                        said.nPositionNs >= 0 && said.nPositionNs / 1000 != position.nPositionUs;
-                    position.nPositionUs = said.nPositionNs < 0 ? -1 : said.nPositionNs / 1000;
-                    position.nLengthUs = said.nDurationNs < 0 ? -1 : said.nDurationNs / 1000;
-                    // The sink is inside its streaming most of the time while a song plays: a
-                    // song is held only while it also stands still.
-                    Report([&](CSongReport& song) {
-                        song.nLengthUs = position.nLengthUs;
-                        using EState = CSongReport::EState;
-                        if ((song.eState == EState::kSounding ||
-                             song.eState == EState::kStarting) &&
-                            said.bHeld && !bMoved)
-                            song.eState = EState::kHeld;
-                        else if (song.eState == EState::kHeld && (bMoved || !said.bHeld))
-                            song.eState = EState::kSounding;
-                    });
-                }
-            }
-            break;
-        case EPlayerMessage::kTags:
-            if (message.nSerial == nSongSerial && nSongSerial != 0) {
-                CSongTags said;
-                if (DecodeSongTags(message.text, said)) {
-                    // A picture anywhere but where the player puts pictures is not shown.
-                    if (!IsSongArtPath(said.artPath, songPath, SongArtFolder()))
-                        said.artPath.clear();
-                    Report([&said](CSongReport& song) { song.tags = std::move(said); });
-                }
-            }
+            OnStartAnswered(message.nSerial, message.eType == EPlayerMessage::kStarted);
             break;
         case EPlayerMessage::kNotBuilt:
-            if (message.nSerial == nSongSerial && eSong == ESong::kStarting) {
-                // Without a pipeline no notice can ever end this song; count it as aborted so
-                // the jukebox moves on instead of waiting for ever.
-                eSong = ESong::kGone;
-                player.AnswerArrived();
-                bSongPlaying = false;
-                ReportState(message.nSerial, CSongReport::EState::kEnded);
-            }
+            OnNotBuilt(message.nSerial);
+            break;
+        case EPlayerMessage::kPosition:
+            OnPosition(message.nSerial, message.text);
+            break;
+        case EPlayerMessage::kTags:
+            OnTags(message.nSerial, message.text);
             break;
         case EPlayerMessage::kStopped:
             if (message.nSerial == nStopAwaited)
                 nStopAwaited = 0;
             break;
         case EPlayerMessage::kPlaying:
-            if (message.nSerial == nSongSerial &&
-                (report.eState == CSongReport::EState::kStarting ||
-                 report.eState == CSongReport::EState::kHeld))
-                ReportState(message.nSerial, CSongReport::EState::kSounding);
-            QueueNotice(message.nSerial, message.eType, message.text);
+            OnPlaying(message);
             break;
         case EPlayerMessage::kEnded:
         case EPlayerMessage::kAborted:
-            if (message.nSerial == nSongSerial && nSongSerial != 0) {
-                // A song that is over no longer moves: nothing more to watch.
-                bSongOver = true;
-                player.StopWatching();
-                player.RenewIfWorn();
-            }
-            QueueNotice(message.nSerial, message.eType, message.text);
+            OnEnd(message);
             break;
         default:
             break;
         }
+    }
+
+    void OnStartAnswered(std::uint64_t serial, bool bStarted)
+    {
+        if (!IsCurrent(serial) || inPlayer != EInPlayer::kAwaitingAnswer)
+            return;
+        inPlayer = EInPlayer::kPipeline;
+        player.AnswerArrived();
+        if (bStarted)
+            return;
+        player.StopWatching();
+        // A song whose end the player told before its answer has had it, or will: that end
+        // clears the flag.
+        if (song.eStage == EStage::kEnded)
+            return;
+        const bool bEndTold =
+            std::any_of(notices.begin(), notices.end(), [](const CNotice& notice) {
+                return notice.eType == EPlayerMessage::kEnded ||
+                       notice.eType == EPlayerMessage::kAborted;
+            });
+        // Otherwise a failed start gives the flag back the value it had before the start until
+        // its abort notice, which follows, is drained.
+        ChangeSong([bEndTold](CSong& changed) {
+            changed.eStage = EStage::kEnding;
+            if (bEndTold)
+                changed.bFlagUntilNotice = true;
+        });
+    }
+
+    // Without a pipeline no notice can ever end this song; it counts as aborted so the jukebox
+    // moves on instead of waiting for ever.
+    void OnNotBuilt(std::uint64_t serial)
+    {
+        if (!IsCurrent(serial) || inPlayer != EInPlayer::kAwaitingAnswer)
+            return;
+        inPlayer = EInPlayer::kNothing;
+        player.AnswerArrived();
+        SetStage(EStage::kEnded);
+    }
+
+    void OnPosition(std::uint64_t serial, const std::string& text)
+    {
+        CPositionReport said;
+        if (!IsCurrent(serial) || !DecodePosition(text, said))
+            return;
+        const bool bMoved = said.nPositionNs >= 0 && said.nPositionNs / 1000 != nPositionUs;
+        nPositionUs = said.nPositionNs < 0 ? -1 : said.nPositionNs / 1000;
+        // The sink is inside its streaming most of the time while a song plays: a song is held
+        // only while it also stands still.
+        ChangeSong([&said, bMoved](CSong& changed) {
+            changed.nLengthUs = said.nDurationNs < 0 ? -1 : said.nDurationNs / 1000;
+            if ((changed.eStage == EStage::kSounding || changed.eStage == EStage::kStarting) &&
+                said.bHeld && !bMoved)
+                changed.eStage = EStage::kHeld;
+            else if (changed.eStage == EStage::kHeld && (bMoved || !said.bHeld))
+                changed.eStage = EStage::kSounding;
+        });
+    }
+
+    void OnTags(std::uint64_t serial, const std::string& text)
+    {
+        CSongTags said;
+        if (!IsCurrent(serial) || !DecodeSongTags(text, said))
+            return;
+        // A picture anywhere but where the player puts pictures is not shown.
+        if (!IsSongArtPath(said.artPath, song.path, SongArtFolder()))
+            said.artPath.clear();
+        ChangeSong([&said](CSong& changed) { changed.tags = std::move(said); });
+    }
+
+    void OnPlaying(const CPlayerMessage& message)
+    {
+        if (IsCurrent(message.nSerial) &&
+            (song.eStage == EStage::kStarting || song.eStage == EStage::kHeld))
+            SetStage(EStage::kSounding);
+        QueueNotice(message.nSerial, message.eType, message.text);
+    }
+
+    void OnEnd(const CPlayerMessage& message)
+    {
+        if (IsCurrent(message.nSerial)) {
+            // A song that is over no longer moves: nothing more to watch.
+            player.StopWatching();
+            player.RenewIfWorn();
+        }
+        QueueNotice(message.nSerial, message.eType, message.text);
     }
 
     // The player went: it crashed, or it was killed for overrunning a bound. Its song, if it
@@ -215,9 +324,8 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
     void OnPlayerGone(const std::string& why) override
     {
         nStopAwaited = 0;
-        bSongOver = true;
-        if (nSongSerial != 0 && eSong != ESong::kGone) {
-            eSong = ESong::kGone;
+        if (nSongSerial != 0 && inPlayer != EInPlayer::kNothing) {
+            inPlayer = EInPlayer::kNothing;
             QueueNotice(nSongSerial, EPlayerMessage::kAborted, why);
         }
     }
@@ -225,16 +333,15 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
     void QueueNotice(std::uint64_t serial, EPlayerMessage type, const std::string& text)
     {
         // A notice of a song that has been stopped or replaced no longer applies.
-        if (serial == 0 || serial != nSongSerial || bNoticesStopped)
+        if (!IsCurrent(serial) || !TakesNotices())
             return;
         notices.push_back({type, text});
         QCoreApplication::postEvent(&receiver, new CGraphNotifyEvent(serial));
     }
 
-    // Posts no further notices of the current song; those still waiting are dropped.
+    // Drops the notices still waiting, and those already posted.
     void StopNotices()
     {
-        bNoticesStopped = true;
         notices.clear();
         QCoreApplication::removePostedEvents(&receiver, kGraphNotifyEventType);
     }
@@ -248,8 +355,7 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
         if (nSongSerial == 0)
             return;
         const std::uint64_t serial = std::exchange(nSongSerial, 0);
-        const bool bHeld = eSong != ESong::kGone;
-        eSong = ESong::kNone;
+        const bool bHeld = std::exchange(inPlayer, EInPlayer::kNothing) != EInPlayer::kNothing;
         player.AnswerArrived();
         StopNotices();
         if (!bHeld || !player.IsRunning())
@@ -269,44 +375,19 @@ struct CPlaybackEngine::CImpl final : public IPlayerListener
         nStopAwaited = 0;
     }
 
-    // A song that never reaches the player: it counts as started, and ends at once as an
-    // abort, like any song that cannot be played.
-    void EndAtOnce(std::uint64_t serial, const std::string& why)
-    {
-        ReportState(serial, CSongReport::EState::kEnded);
-        bFlagBeforeStart = bSongPlaying;
-        bSongPlaying = true;
-        nSongSerial = serial;
-        eSong = ESong::kGone;
-        bNoticesStopped = false;
-        bSongOver = true;
-        QueueNotice(serial, EPlayerMessage::kAborted, why);
-    }
-
     IPlaybackListener* pListener = nullptr;
-    // What the listener was last told.
-    CSongReport report;
     PauseFunction fnPause;
     CNoticeReceiver receiver;
     CPlayerSupervisor& player;
 
     std::uint64_t nLastSerial = 0;
-    bool bSongPlaying = false;
-    // The song handed to the player (0: none) and where it stands.
+    CSong song;
+    // The serial of the song the player holds or works on, whose messages are taken; 0 once it
+    // is stopped, or when it never reached a player.
     std::uint64_t nSongSerial = 0;
-    ESong eSong = ESong::kNone;
-    bool bFlagBeforeStart = false;
-    bool bNoticesStopped = true;
-    // The current song has ended, aborted, or lost its player.
-    bool bSongOver = false;
+    EInPlayer inPlayer = EInPlayer::kNothing;
     // Where the current song stands, as the player last said, in microseconds; -1 unknown.
-    struct
-    {
-        std::int64_t nPositionUs = -1;
-        std::int64_t nLengthUs = -1;
-    } position;
-    // The current song's file as the player was given it.
-    std::string songPath;
+    std::int64_t nPositionUs = -1;
     std::deque<CNotice> notices;
     // The serial of a stop the player has not confirmed yet.
     std::uint64_t nStopAwaited = 0;
@@ -333,21 +414,29 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
     d.fnPause(kSettleMilliseconds);
     d.fnPause(kSettleMilliseconds);
 
+    using EStage = CImpl::EStage;
     const std::uint64_t serial = ++d.nLastSerial;
     const std::string absolute = AbsolutePath(path);
-    d.position = {-1, -1};
-    d.songPath = absolute;
-    d.bSongOver = false;
-    d.Report([serial, &absolute](CSongReport& song) {
-        song = CSongReport();
-        song.eState = CSongReport::EState::kStarting;
+    // A start that fails gives the flag back the value it had before.
+    const bool bFlagBefore = d.IsPlaying();
+    d.nPositionUs = -1;
+    d.ChangeSong([serial, &absolute](CImpl::CSong& song) {
+        song = CImpl::CSong();
+        song.eStage = EStage::kStarting;
         song.nSerial = serial;
         song.path = absolute;
     });
     if (d.player.IsStuckOn(absolute)) {
         // A player killed on this mount is still held by the kernel: the mount does not answer,
-        // and another player would only get stuck beside it.
-        d.EndAtOnce(serial, "an earlier player is still stuck on this file's mount");
+        // and another player would only get stuck beside it. The song counts as started, and
+        // ends at once as an abort, like any song that cannot be played.
+        d.ChangeSong([](CImpl::CSong& song) {
+            song.eStage = EStage::kEnding;
+            song.bFlagUntilNotice = true;
+        });
+        d.nSongSerial = serial;
+        d.QueueNotice(serial, EPlayerMessage::kAborted,
+                      "an earlier player is still stuck on this file's mount");
         return;
     }
     d.player.ReplaceIfWorn();
@@ -365,18 +454,14 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
     }
     if (!bSent) {
         // No player, so no pipeline: nothing can ever end this song. Count it as aborted.
-        d.bSongPlaying = false;
-        d.ReportState(serial, CSongReport::EState::kEnded);
+        d.SetStage(EStage::kEnded);
         return;
     }
     d.player.CountSong();
     d.nSongSerial = serial;
-    d.eSong = CImpl::ESong::kStarting;
-    d.bNoticesStopped = false;
-    // The song counts as started while the player works on it; a failed start gives the flag
-    // back its value from before.
-    d.bFlagBeforeStart = d.bSongPlaying;
-    d.bSongPlaying = true;
+    d.inPlayer = CImpl::EInPlayer::kAwaitingAnswer;
+    // The song counts as started while the player works on it (its stage says so).
+    d.song.bFlagUntilNotice = bFlagBefore;
     d.player.WatchSong(serial, absolute);
     d.player.ExpectAnswer(kStartAnswerBound);
     // A player that is starting is not waited for: the song waits in its socket. Whatever the
@@ -384,7 +469,9 @@ void CPlaybackEngine::PlaySongFile(const std::string& path)
     // watchdog holds the player to its bounds from there.
     if (d.player.IsReady())
         d.player.WaitFor(
-            [&d, serial] { return d.nSongSerial != serial || d.eSong != CImpl::ESong::kStarting; },
+            [&d, serial] {
+                return d.nSongSerial != serial || d.inPlayer != CImpl::EInPlayer::kAwaitingAnswer;
+            },
             kStartWait);
 }
 
@@ -392,20 +479,22 @@ void CPlaybackEngine::StopPlayback()
 {
     CImpl& d = *m_impl;
     d.Teardown();
-    d.Report([](CSongReport& song) {
-        if (song.eState != CSongReport::EState::kNone && song.eState != CSongReport::EState::kEnded)
-            song.eState = CSongReport::EState::kStopped;
+    using EStage = CImpl::EStage;
+    d.ChangeSong([](CImpl::CSong& song) {
+        if (song.eStage == EStage::kStarting || song.eStage == EStage::kSounding ||
+            song.eStage == EStage::kHeld)
+            song.eStage = EStage::kStopped;
     });
 }
 
 std::int64_t CPlaybackEngine::PositionUs() const
 {
-    return m_impl->report.Sounds() ? m_impl->position.nPositionUs : -1;
+    return m_impl->Report().Sounds() ? m_impl->nPositionUs : -1;
 }
 
 bool CPlaybackEngine::IsSongPlaying() const
 {
-    return m_impl->bSongPlaying;
+    return m_impl->IsPlaying();
 }
 
 void CPlaybackEngine::SetListener(IPlaybackListener* listener)
@@ -428,7 +517,7 @@ void CPlaybackEngine::OnGraphNotify(int message, std::uintptr_t wParam, std::uin
         return;
     CImpl& d = *m_impl;
     // A notice of a song that has since been stopped or replaced no longer applies.
-    if (lParam != d.nSongSerial || d.bNoticesStopped)
+    if (lParam != d.nSongSerial || !d.TakesNotices())
         return;
     while (!d.notices.empty()) {
         const CImpl::CNotice notice = std::move(d.notices.front());
@@ -441,7 +530,6 @@ void CPlaybackEngine::OnGraphNotify(int message, std::uintptr_t wParam, std::uin
             continue;
         // The song is over: it posts nothing more.
         d.StopNotices();
-        d.bSongPlaying = false;
-        d.ReportState(d.nSongSerial, CSongReport::EState::kEnded);
+        d.SetStage(CImpl::EStage::kEnded);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "playback/iplaybackengine.h"
-#include "playback/songtags.h"
+#include "protocol/songtags.h"
 
 class CPlayerSupervisor;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/songtags.h"
+#include "protocol/songtags.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +30,21 @@ struct CSongReport
     // Microseconds; -1 until the player knows it.
     std::int64_t nLengthUs = -1;
 
-    bool Sounds() const { return eState == EState::kSounding || eState == EState::kHeld; }
+    // What of the song reaches the output, as a media player's controls show it.
+    enum class ESound
+    {
+        kSilent,   // nothing: not sounding yet, ended or stopped
+        kSounding, // the song
+        kHeld,     // nothing, because the output holds the song
+    };
+
+    ESound Sound() const
+    {
+        return eState == EState::kSounding ? ESound::kSounding
+               : eState == EState::kHeld   ? ESound::kHeld
+                                           : ESound::kSilent;
+    }
+    bool Sounds() const { return Sound() != ESound::kSilent; }
     bool operator==(const CSongReport& other) const
     {
         return eState == other.eState && nSerial == other.nSerial && path == other.path &&

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/playerprotocol.h"
+#include "protocol/playerprotocol.h"
 #include "support/filedescriptor.h"
 
 #include <sys/types.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "playback/playerprocess.h"
-#include "playback/playerprotocol.h"
+#include "protocol/playerprotocol.h"
 
 #include <QTimer>
 

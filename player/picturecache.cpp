@@ -1,6 +1,7 @@
 #include "player/picturecache.h"
 
-#include "playback/songtags.h"
+#include "protocol/songtags.h"
+#include "support/wholetransfer.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -108,29 +109,14 @@ bool HoldsPicture(int folderFd, const std::string& name, const unsigned char* da
     unsigned char buffer[65536];
     std::size_t compared = 0;
     while (compared < size) {
-        const ssize_t got = read(file.Get(), buffer, std::min(sizeof buffer, size - compared));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0 || std::memcmp(buffer, data + compared, static_cast<std::size_t>(got)) != 0)
+        const std::size_t chunk = std::min(sizeof buffer, size - compared);
+        if (!ReadWhole(file.Get(), buffer, chunk) ||
+            std::memcmp(buffer, data + compared, chunk) != 0)
             return false;
-        compared += static_cast<std::size_t>(got);
+        compared += chunk;
     }
     // Only its time of use changes, and the folder does not grow.
     futimens(file.Get(), nullptr);
-    return true;
-}
-
-bool WriteAll(int fd, const unsigned char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
     return true;
 }
 
@@ -150,7 +136,7 @@ bool WriteFileInFolder(int folderFd, const std::string& name, const unsigned cha
     }
     if (!file.IsOpen())
         return false;
-    const bool bWritten = WriteAll(file.Get(), data, size) && close(file.Release()) == 0;
+    const bool bWritten = WriteWhole(file.Get(), data, size) && close(file.Release()) == 0;
     if (!bWritten || renameat(folderFd, temporary.c_str(), folderFd, name.c_str()) != 0) {
         unlinkat(folderFd, temporary.c_str(), 0);
         return false;

@@ -1,7 +1,7 @@
 #include "player/playerconfinement.h"
 
-#include "playback/playerprotocol.h"
 #include "player/sanitizedbuild.h"
+#include "protocol/playerprotocol.h"
 
 #include <gst/gst.h>
 

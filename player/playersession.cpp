@@ -1,8 +1,5 @@
 #include "player/playersession.h"
 
-#include "library/productname.h"
-#include "playback/playerprotocol.h"
-#include "playback/songtags.h"
 #include "player/audioplugins.h"
 #include "player/audiosink.h"
 #include "player/gsthandle.h"
@@ -12,8 +9,11 @@
 #include "player/pluginregistry.h"
 #include "player/runtimeexamination.h"
 #include "player/soundbank.h"
+#include "protocol/playerprotocol.h"
+#include "protocol/songtags.h"
 #include "support/debugstream.h"
 #include "support/filedescriptor.h"
+#include "support/productname.h"
 #include "support/programfolder.h"
 
 #include <fcntl.h>

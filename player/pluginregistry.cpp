@@ -1,6 +1,7 @@
 #include "player/pluginregistry.h"
 
 #include "player/picturecache.h"
+#include "support/wholetransfer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +10,6 @@
 
 #include <glib.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -33,16 +33,7 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
     if (!file.IsOpen() || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = read(file.Get(), bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    return ReadWhole(file.Get(), bytes.data(), bytes.size());
 }
 
 } // namespace

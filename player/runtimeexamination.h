@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/playerprotocol.h"
+#include "protocol/playerprotocol.h"
 
 // The player's examination of the GStreamer runtime, which it answers for the jukebox's start-up
 // check (the jukebox loads no GStreamer): the version, and every part that playback needs and

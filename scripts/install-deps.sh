@@ -33,9 +33,9 @@ packages=(
     desktop-file-utils appstream dpkg-dev
     # watching and interrupting a save's system calls in the play-list tests
     strace
-    # bench/desktop: the window-map watcher (Xlib) and gst-play-1.0, the bare GStreamer player
-    # the jukebox is measured against
-    libx11-dev gstreamer1.0-plugins-base-apps
+    # bench/desktop: the window-map watcher (Xlib); the players the jukebox is measured against
+    # are the bench's own, which bench/desktop/measure.sh installs when it runs
+    libx11-dev
 )
 
 missing=()

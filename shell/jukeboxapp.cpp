@@ -6,13 +6,13 @@
 #include "app/languagedetect.h"
 #include "app/settingsstore.h"
 #include "app/songvolume.h"
-#include "library/productname.h"
 #include "library/songlist.h"
 #include "playback/engine.h"
 #include "playback/playersupervisor.h"
 #include "playback/runtimegate.h"
 #include "playback/soundplayer.h"
 #include "shell/jukeboxremote.h"
+#include "support/productname.h"
 #include "ui/dialogs/aboutdlg.h"
 #include "ui/dialogs/languagedlg.h"
 #include "ui/dialogs/playererrordlg.h"
@@ -198,13 +198,8 @@ void CJukeboxApp::RunJukebox()
     // first song; it is written whenever a client changes it, so a crash keeps it too.
     CJukeboxController& controller = dlg.Controller();
     controller.SetVolume(ReadSongVolume(*m_settings));
-    QObject::connect(&controller, &CJukeboxController::Changed, &controller,
-                     [this, &controller, written = controller.Volume()]() mutable {
-                         if (controller.Volume() == written)
-                             return;
-                         written = controller.Volume();
-                         WriteSongVolume(*m_settings, written);
-                     });
+    QObject::connect(&controller, &CJukeboxController::VolumeChanged, &controller,
+                     [this](double dVolume) { WriteSongVolume(*m_settings, dVolume); });
     // What other programs asked of the window before it existed (a song handed over, commands)
     // runs once it shows, in the order it came.
     remote.AttachWindow(dlg);

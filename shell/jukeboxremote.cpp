@@ -14,22 +14,30 @@ void CJukeboxRemote::AttachWindow(CJukeboxDlg& jukebox)
 {
     m_pJukebox = &jukebox;
     m_pController = &jukebox.Controller();
-    m_controllerChanged =
-        connect(m_pController, &CJukeboxController::Changed, this, &CJukeboxRemote::Changed);
+    using C = CJukeboxController;
+    m_passedOn = {
+        connect(m_pController, &C::PowerChanged, this, &CJukeboxRemote::PowerChanged),
+        connect(m_pController, &C::CanTurnOnOffChanged, this, &CJukeboxRemote::CanTurnOnOffChanged),
+        connect(m_pController, &C::CanPlayNextChanged, this, &CJukeboxRemote::CanPlayNextChanged),
+        connect(m_pController, &C::VolumeChanged, this, &CJukeboxRemote::VolumeChanged),
+        connect(m_pController, &C::SoundChanged, this, &CJukeboxRemote::SoundChanged),
+        connect(m_pController, &C::SongAnnounced, this, &CJukeboxRemote::SongAnnounced),
+    };
     // Each posts to the window, so they run in order once its loop runs, after it has shown.
     for (const std::function<void()>& deliver : std::exchange(m_waiting, {}))
         deliver();
-    emit Changed();
+    emit WindowAttached();
 }
 
 void CJukeboxRemote::DetachWindow()
 {
-    disconnect(m_controllerChanged);
+    emit WindowDetaching();
+    for (const QMetaObject::Connection& connection : std::exchange(m_passedOn, {}))
+        disconnect(connection);
     m_pJukebox = nullptr;
     m_pController = nullptr;
     m_bWindowEnded = true;
     m_waiting.clear();
-    emit Changed();
 }
 
 void CJukeboxRemote::WithWindow(std::function<void()> deliver)

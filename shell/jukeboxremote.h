@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/startupidentity.h"
+#include "controller/controller.h"
 #include "playback/iplaybackengine.h"
-#include "ui/jukebox/controller.h"
 
 #include <QObject>
 
@@ -20,9 +20,9 @@ class CJukeboxDlg;
 // it came, once the window shows; presses of the media controls and a new volume do nothing
 // then (the desktop is told they cannot). Once the window has ended nothing waits any more.
 // With the window, what plays and what may be pressed are read from the jukebox's controller,
-// which knows them from the engine's reports (nothing here asks the engine or keeps a copy), and
-// presses go to it; system commands and closing go to the window's own handlers, the way a
-// posted message would.
+// which knows them from the engine's reports (nothing here asks the engine or keeps a copy), its
+// signals are passed on as they come, and presses go to it; system commands and closing go to
+// the window's own handlers, the way a posted message would.
 class CJukeboxRemote final : public QObject
 {
     Q_OBJECT
@@ -46,9 +46,10 @@ public:
     // What the engine said of the song the controller started (CJukeboxController::SongReport):
     // whether it sounds or its output holds it, its file, tags and length.
     const CSongReport& SongReport() const;
-    bool SongSounds() const { return SongReport().Sounds(); }
-    // See CJukeboxController::IsSongSettled; true before the window.
+    // See CJukeboxController::IsSongSettled and IsSongAnnounced; before the window settled, and
+    // none announced.
     bool IsSongSettled() const { return !m_pController || m_pController->IsSongSettled(); }
+    bool IsSongAnnounced() const { return m_pController && m_pController->IsSongAnnounced(); }
     // Where the song that sounds stands in microseconds; 0 when none does.
     std::int64_t PositionUs() const { return m_pController ? m_pController->PositionUs() : 0; }
 
@@ -82,8 +83,19 @@ public:
     void PostOpenFile(const std::string& path);
 
 signals:
-    // The song that plays, the power state or a button's state may have changed.
-    void Changed();
+    // The controller's, passed on while the window runs (see CJukeboxController).
+    void PowerChanged(bool bOn);
+    void CanTurnOnOffChanged(bool bCan);
+    void CanPlayNextChanged(bool bCan);
+    void VolumeChanged(double dVolume);
+    void SoundChanged(CSongReport::ESound eSound);
+    void SongAnnounced(const CNowPlaying& song, const CSongReport& report);
+    // The window has come: from now on what is read here is its controller's, no longer that of
+    // a jukebox without its window.
+    void WindowAttached();
+    // The window is about to go: what is read here is still its controller's, and will be that
+    // of a jukebox without its window.
+    void WindowDetaching();
 
 private:
     static void CloseFromUnderAll(CJukeboxDlg& jukebox);
@@ -93,7 +105,7 @@ private:
 
     CJukeboxDlg* m_pJukebox = nullptr;
     CJukeboxController* m_pController = nullptr;
-    QMetaObject::Connection m_controllerChanged;
+    std::vector<QMetaObject::Connection> m_passedOn;
     // What came before the window, in order.
     std::vector<std::function<void()>> m_waiting;
     bool m_bWindowEnded = false;

@@ -1,11 +1,11 @@
 #include "shell/mprisadaptor.h"
 
 #include "app/pathtext.h"
-#include "library/productname.h"
 #include "shell/sessionbus.h"
+#include "support/productname.h"
 
 #include "library/songpaths.h"
-#include "playback/songtags.h"
+#include "protocol/songtags.h"
 
 #include <QDBusError>
 #include <QDBusMessage>
@@ -15,7 +15,6 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -49,10 +48,6 @@ void CMprisRootAdaptor::Quit()
 
 namespace {
 
-// A song's length is announced when it becomes known, then only when it changes by this much:
-// the length the player estimates of a song without one in its file drifts as the song plays.
-constexpr std::int64_t kLengthChangeUs = 1000000;
-
 // The title of a song whose file names none: the file's name without its extension, as text
 // (bytes that are not UTF-8 and control characters replaced).
 QString TitleOfFile(const std::string& path)
@@ -63,11 +58,17 @@ QString TitleOfFile(const std::string& path)
     return QString::fromStdString(CleanTagText(name));
 }
 
-bool LengthChanged(std::int64_t nAnnouncedUs, std::int64_t nLengthUs)
+QString StatusOf(CSongReport::ESound eSound)
 {
-    if (nLengthUs <= 0)
-        return false;
-    return nAnnouncedUs <= 0 || std::llabs(nLengthUs - nAnnouncedUs) >= kLengthChangeUs;
+    switch (eSound) {
+    case CSongReport::ESound::kSounding:
+        return QStringLiteral("Playing");
+    case CSongReport::ESound::kHeld:
+        return QStringLiteral("Paused");
+    case CSongReport::ESound::kSilent:
+        break;
+    }
+    return QStringLiteral("Stopped");
 }
 
 // The answer to an OpenUri, given once the file has been looked at off the user-interface
@@ -78,27 +79,23 @@ constexpr std::chrono::milliseconds kOpenUriLookBound{1000};
 
 CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, CJukeboxRemote& jukebox,
                                          const QDBusConnection& bus)
-    : QDBusAbstractAdaptor(object), m_jukebox(jukebox), m_bus(bus),
-      m_bLastCanGoNext(jukebox.CanPlayNext()), m_dLastVolume(jukebox.Volume()),
-      m_lastSong(jukebox.NowPlaying()), m_lastTags(jukebox.SongReport().tags),
-      m_lastPath(jukebox.SongReport().path), m_nLastLengthUs(jukebox.SongReport().nLengthUs)
+    : QDBusAbstractAdaptor(object), m_jukebox(jukebox), m_bus(bus)
 {
-    m_lastStatus = PlaybackStatus();
-    m_bLastCanPlay = CanPlay();
-    m_bLastCanPause = CanPause();
-    connect(&m_jukebox, &CJukeboxRemote::Changed, this, &CMprisPlayerAdaptor::OnJukeboxChanged);
+    using C = CMprisPlayerAdaptor;
+    using R = CJukeboxRemote;
+    connect(&m_jukebox, &R::PowerChanged, this, &C::OnPowerChanged);
+    connect(&m_jukebox, &R::CanTurnOnOffChanged, this, &C::OnCanTurnOnOffChanged);
+    connect(&m_jukebox, &R::CanPlayNextChanged, this, &C::OnCanPlayNextChanged);
+    connect(&m_jukebox, &R::VolumeChanged, this, &C::OnVolumeChanged);
+    connect(&m_jukebox, &R::SoundChanged, this, &C::OnSoundChanged);
+    connect(&m_jukebox, &R::SongAnnounced, this, &C::OnSongAnnounced);
+    connect(&m_jukebox, &R::WindowAttached, this, &C::OnWindowAttached);
+    connect(&m_jukebox, &R::WindowDetaching, this, &C::OnWindowDetaching);
 }
 
 QString CMprisPlayerAdaptor::PlaybackStatus() const
 {
-    switch (m_jukebox.SongReport().eState) {
-    case CSongReport::EState::kSounding:
-        return QStringLiteral("Playing");
-    case CSongReport::EState::kHeld:
-        return QStringLiteral("Paused");
-    default:
-        return QStringLiteral("Stopped");
-    }
+    return StatusOf(m_jukebox.SongReport().Sound());
 }
 
 QVariantMap CMprisPlayerAdaptor::Metadata() const
@@ -249,49 +246,73 @@ void CMprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& messag
     QTimer::singleShot(kOpenUriLookBound, this, answer);
 }
 
-void CMprisPlayerAdaptor::OnJukeboxChanged()
+void CMprisPlayerAdaptor::OnPowerChanged(bool bOn)
 {
+    QVariantMap changed{{QStringLiteral("CanPause"), bOn}};
+    if (!m_jukebox.CanTurnOnOff())
+        changed.insert(QStringLiteral("CanPlay"), bOn);
+    Announce(changed);
+}
+
+void CMprisPlayerAdaptor::OnCanTurnOnOffChanged(bool bCan)
+{
+    if (!m_jukebox.IsOn())
+        Announce({{QStringLiteral("CanPlay"), bCan}});
+}
+
+void CMprisPlayerAdaptor::OnCanPlayNextChanged(bool bCan)
+{
+    Announce({{QStringLiteral("CanGoNext"), bCan}});
+}
+
+void CMprisPlayerAdaptor::OnVolumeChanged(double dVolume)
+{
+    Announce({{QStringLiteral("Volume"), dVolume}});
+}
+
+void CMprisPlayerAdaptor::OnSoundChanged(CSongReport::ESound eSound)
+{
+    Announce({{QStringLiteral("PlaybackStatus"), StatusOf(eSound)}});
+}
+
+void CMprisPlayerAdaptor::OnSongAnnounced(const CNowPlaying& song, const CSongReport& report)
+{
+    Announce({{QStringLiteral("Metadata"), MetadataOf(song, report)}});
+}
+
+void CMprisPlayerAdaptor::OnWindowAttached()
+{
+    Announce(DifferencesFromNoWindow(true));
+}
+
+void CMprisPlayerAdaptor::OnWindowDetaching()
+{
+    Announce(DifferencesFromNoWindow(false));
+}
+
+QVariantMap CMprisPlayerAdaptor::DifferencesFromNoWindow(bool bWithWindow) const
+{
+    // Without its window the jukebox is off, nothing sounds, no song is named, nothing can be
+    // pressed, and the volume is full.
     QVariantMap changed;
-    const QString status = PlaybackStatus();
-    if (status != m_lastStatus) {
-        m_lastStatus = status;
-        changed.insert(QStringLiteral("PlaybackStatus"), status);
-    }
-    // A new song is announced once it has settled, with what its file says of itself; after
-    // that when its tags change, or its length becomes known or changes by a second or more.
-    const CNowPlaying& song = m_jukebox.NowPlaying();
-    const CSongReport& report = m_jukebox.SongReport();
-    const bool bNewSong = song != m_lastSong;
-    if ((bNewSong && (!song.bNamed || m_jukebox.IsSongSettled())) ||
-        (!bNewSong && song.bNamed &&
-         (report.tags != m_lastTags || report.path != m_lastPath ||
-          LengthChanged(m_nLastLengthUs, report.nLengthUs)))) {
-        m_lastSong = song;
-        m_lastTags = report.tags;
-        m_lastPath = report.path;
-        m_nLastLengthUs = report.nLengthUs;
-        changed.insert(QStringLiteral("Metadata"), MetadataOf(song, report));
-    }
-    const bool bCanGoNext = m_jukebox.CanPlayNext();
-    if (bCanGoNext != m_bLastCanGoNext) {
-        m_bLastCanGoNext = bCanGoNext;
-        changed.insert(QStringLiteral("CanGoNext"), bCanGoNext);
-    }
-    const bool bCanPlay = CanPlay();
-    if (bCanPlay != m_bLastCanPlay) {
-        m_bLastCanPlay = bCanPlay;
-        changed.insert(QStringLiteral("CanPlay"), bCanPlay);
-    }
-    const bool bCanPause = CanPause();
-    if (bCanPause != m_bLastCanPause) {
-        m_bLastCanPause = bCanPause;
-        changed.insert(QStringLiteral("CanPause"), bCanPause);
-    }
-    const double dVolume = m_jukebox.Volume();
-    if (dVolume != m_dLastVolume) {
-        m_dLastVolume = dVolume;
-        changed.insert(QStringLiteral("Volume"), dVolume);
-    }
+    const auto differs = [&changed, bWithWindow](const char* szName, const QVariant& value,
+                                                 const QVariant& without) {
+        if (value != without)
+            changed.insert(QLatin1String(szName), bWithWindow ? value : without);
+    };
+    differs("PlaybackStatus", PlaybackStatus(), StatusOf(CSongReport::ESound::kSilent));
+    // The song the desktop was told of, or is told of now.
+    if (m_jukebox.IsSongAnnounced() && (!bWithWindow || m_jukebox.IsSongSettled()))
+        changed.insert(QStringLiteral("Metadata"), bWithWindow ? Metadata() : QVariantMap());
+    differs("CanGoNext", CanGoNext(), false);
+    differs("CanPlay", CanPlay(), false);
+    differs("CanPause", CanPause(), false);
+    differs("Volume", Volume(), 1.0);
+    return changed;
+}
+
+void CMprisPlayerAdaptor::Announce(const QVariantMap& changed)
+{
     if (changed.isEmpty())
         return;
     QDBusMessage signal = QDBusMessage::createSignal(

@@ -51,9 +51,10 @@ private:
 // The player part of MPRIS 2: whether a song sounds (Playing), is held by its output (Paused) or
 // not (Stopped), the song the jukebox's title names with what its file says of itself, and
 // Play, Stop, PlayPause and Next as presses of its buttons. All of it is read from the jukebox's
-// controller, which hears it from the engine: nothing is polled. Every change is announced with
-// PropertiesChanged, also the ones that happen by themselves; a new song once it has settled
-// (see CJukeboxController::IsSongSettled), so it is announced once, with its tags.
+// controller, which hears it from the engine: nothing is polled. Each of the controller's
+// signals is announced with PropertiesChanged as it comes, also those of changes that happen by
+// themselves; the controller tells of a new song once it has settled (see
+// CJukeboxController::SongAnnounced), so it is announced once, with its tags.
 class CMprisPlayerAdaptor final : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -120,19 +121,21 @@ signals:
     void Seeked(qlonglong position);
 
 private:
-    // Compares what is shown now with what was last announced and announces the difference.
-    void OnJukeboxChanged();
+    // What changed, announced as the controller says it. CanPlay is whether the power button can
+    // be pressed or the jukebox is on: it changes with the one while the other is false.
+    void OnPowerChanged(bool bOn);
+    void OnCanTurnOnOffChanged(bool bCan);
+    void OnCanPlayNextChanged(bool bCan);
+    void OnVolumeChanged(double dVolume);
+    void OnSoundChanged(CSongReport::ESound eSound);
+    void OnSongAnnounced(const CNowPlaying& song, const CSongReport& report);
+    // The window comes or goes: what differs from a jukebox without its window is announced, as
+    // the window's when it comes, as the one without it when it goes.
+    void OnWindowAttached();
+    void OnWindowDetaching();
+    QVariantMap DifferencesFromNoWindow(bool bWithWindow) const;
+    void Announce(const QVariantMap& changed);
 
     CJukeboxRemote& m_jukebox;
     QDBusConnection m_bus;
-    QString m_lastStatus;
-    bool m_bLastCanGoNext = false;
-    bool m_bLastCanPlay = false;
-    bool m_bLastCanPause = false;
-    double m_dLastVolume = 1.0;
-    // The song and what of its report was last announced.
-    CNowPlaying m_lastSong;
-    CSongTags m_lastTags;
-    std::string m_lastPath;
-    std::int64_t m_nLastLengthUs = -1;
 };

@@ -1,47 +1,49 @@
 #!/usr/bin/env bash
 # Measures the jukebox on a private desktop (Xvfb, and a PulseAudio server whose only sink is a
-# null sink) against two peers in one run: the bare GStreamer player, gst-play-1.0, and a
-# skinned desktop player, Audacious (installed here with apt-get when it is missing; it is
-# measured, never used by the jukebox):
-#   - start-up: from exec to the first window mapped (the jukebox's splash, Audacious's window),
-#     as a second start (each program is started once before the repetitions, so its files are
-#     cached and its settings exist) and as the first start in a new account (a new home folder:
-#     no settings, no caches such as GStreamer's registry; the files the programs load are
-#     cached), and the jukebox's main window with the splash clicked at once;
-#   - memory after some seconds of playing a song, every subject playing the same file: of the
-#     jukebox's own process, and of it together with its child processes (the player program
-#     that decodes the songs and plays the sounds), each as RSS (resident), PSS (proportional:
-#     each shared page counted by the share of the processes that map it) and unique memory
-#     (private dirty: what no other process shares and only this one's end gives back); the
-#     ratios against the peer use PSS and unique memory. The programs' files are written to disk
-#     first: a program just built has its pages still dirty in the file cache, which would count
-#     as its private memory;
-#   - CPU % of one core while playing (dancer dancing) and while idle (powered off, Audacious
-#     stopped), and the X server's CPU meanwhile; while playing also of the jukebox together with
-#     its child processes;
-#   - the same memory and CPU figures for gst-play-1.0 playing the same file, and for Audacious;
+# null sink) against four unrelated players, its peers, in the same run and on the same machine,
+# every time: two skinned desktop players, Audacious and qmmp, and two players without a window,
+# gst-play-1.0 (GStreamer's own) and mpg123. The peers are the bench's own: each one missing is
+# installed here with apt-get (never a dependency of the jukebox, its build or its tests), and
+# each is measured as far as it has what is measured:
+#   - start-up: from exec to the first window mapped (the jukebox's splash, Audacious's and
+#     qmmp's windows), as a second start (each program is started once before the repetitions,
+#     so its files are cached and its settings exist) and as the first start in a new account (a
+#     new home folder: no settings, no caches such as GStreamer's registry; the files the
+#     programs load are cached), and the jukebox's main window with the splash clicked at once;
+#   - memory after some seconds of playing a song, every subject playing the same file (each is
+#     seen to play it: its stream reaches the sound server): of the jukebox's own process, and of
+#     it together with its child processes (the player program that decodes the songs and plays
+#     the sounds), each as RSS (resident), PSS (proportional: each shared page counted by the
+#     share of the processes that map it) and unique memory (private dirty: what no other process
+#     shares and only this one's end gives back); the ratios against the skinned players use PSS
+#     and unique memory. The programs' files are written to disk first: a program just built has
+#     its pages still dirty in the file cache, which would count as its private memory;
+#   - CPU % of one core while playing (dancer dancing), for every subject, and while idle
+#     (powered off; Audacious and qmmp stopped) for the windowed ones, with the X server's CPU
+#     meanwhile; while playing also of each subject together with its child processes;
 #   - the gap between two songs on the sound that reaches the sink: two tones of different
 #     frequencies, each tracked by its frequency (the interface sound plays across the change),
 #     for the jukebox and for gst-play-1.0 playing the same two songs. The recorder of the sink's
 #     monitor asks for a 10 ms latency, which holds the null sink's own latency down (it follows
 #     the lowest latency any stream asks for, up to 2 s): without it the sink renders far ahead
 #     and holds each end of stream back for about 1.84 s, and the gaps measure the sink.
-# Every measure is repeated --reps times; the subjects take turns within each repetition, so a
-# busy machine weighs on them alike. Prints min / median / max, then the ratios against the
-# targets, and exits 0.
+# Every measure is repeated --reps times; the subjects take turns within each repetition, in an
+# order that rotates from one repetition to the next, so a busy machine weighs on them alike.
+# Prints min / median / max, then the ratios against the peers (with the target where one is
+# set: against Audacious for start-up, idle CPU and memory, against gst-play-1.0 for the CPU
+# while playing), and exits 0.
 #
 #   bench/desktop/measure.sh [--reps N] [--jukebox PATH] [--before PATH]
-#                            [--settle S] [--window S] [--no-audacious]
-#                            [--peer-figures FIRST_MS,PSS_MIB,UNIQUE_MIB[,FIRST_START_MS]]
+#                            [--settle S] [--window S]
 #
 # --jukebox is the binary to measure (default: build/shell/tavoro-jukebox); --before adds
 # an older build of it (for example main built in a separate folder) as a second subject.
 # --settle is the seconds of playing before memory is read (10), --window the seconds over which
-# CPU is measured (20). --peer-figures takes Audacious's first window, PSS and unique memory,
-# and optionally its first window on a first start, as measured elsewhere (with --no-audacious)
-# for the targets' ratios. The song gap's target is
-# the specified part (110 ms) plus gst-play-1.0's own song-to-song restart in the same run.
-# Needs the project's test dependencies and quiet: it takes minutes.
+# CPU is measured (20). The song gap's target is the jukebox's own part of it, 110 ms (two pauses
+# of 30 ms before a song starts, and the wait for the next 100 ms tick after a song's end: 50 ms
+# on average), plus gst-play-1.0's own song-to-song restart in the same run.
+# Needs the project's test dependencies, root or sudo for the peers missing, and quiet: it
+# takes minutes (about five a repetition with the default times).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build
@@ -50,8 +52,6 @@ before=
 reps=5
 settle=10
 window=20
-audacious=yes
-peer_figures=
 while [ $# -gt 0 ]; do
     case $1 in
     --reps) reps=$2; shift 2 ;;
@@ -59,8 +59,6 @@ while [ $# -gt 0 ]; do
     --before) before=$(realpath "$2"); shift 2 ;;
     --settle) settle=$2; shift 2 ;;
     --window) window=$2; shift 2 ;;
-    --no-audacious) audacious=; shift ;;
-    --peer-figures) peer_figures=$2; shift 2 ;;
     *) sed -n '2,/^set -euo/p' "$0" | sed '$d' >&2; exit 2 ;;
     esac
 done
@@ -69,12 +67,24 @@ gapmeter=$build/bench/desktop/tavoro_gapmeter
 for tool in "$jukebox" $before "$mapwatch" "$gapmeter"; do
     [ -x "$tool" ] || { echo "missing: $tool (build it first)" >&2; exit 1; }
 done
-# The peer is the bench's own: installed here, never a dependency of the jukebox or its tests.
-if [ -n "$audacious" ] && ! command -v audacious >/dev/null; then
-    echo "installing audacious, the peer measured side by side" >&2
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        -o DPkg::Lock::Timeout=300 audacious >&2 ||
-        { echo "audacious could not be installed; run with --no-audacious" >&2; exit 1; }
+# The peers are the bench's own: installed here when missing, never a dependency of the jukebox,
+# its build or its tests. Each program, and the Debian package that holds it.
+declare -A peer_package=([audacious]=audacious [qmmp]=qmmp
+    [gst-play-1.0]=gstreamer1.0-plugins-base-apps [mpg123]=mpg123)
+missing=()
+for program in "${!peer_package[@]}"; do
+    command -v "$program" >/dev/null || missing+=("${peer_package[$program]}")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing the peers measured side by side: ${missing[*]}" >&2
+    if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
+    install_peers() {
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+            --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}" >&2
+    }
+    # A machine whose package lists are old or missing learns of the packages first.
+    install_peers || { "${as_root[@]}" apt-get update -q >&2 && install_peers; } ||
+        { echo "the peers could not be installed: ${missing[*]}" >&2; exit 1; }
 fi
 
 work=$(mktemp -d)
@@ -255,14 +265,33 @@ record_sink() {
     started+=("$rec")
     sleep 0.5
 }
-# Starts Audacious on the files given (none: stopped) and waits for its window; sets $pid.
-start_audacious() {
-    (cd "$work/play" && exec audacious "$@") >/dev/null 2>&1 &
+# Waits until a stream of process $pid, or of a process below it, plays on the sound server: what
+# is measured next is a player playing.
+wait_playing() { # subject's name
+    local deadline=$((SECONDS + 30)) p
+    while :; do
+        for p in $(pactl list sink-inputs 2>/dev/null |
+            sed -n 's/.*application.process.id = "\([0-9]*\)".*/\1/p'); do
+            if tree_pids "$pid" | grep -qx "$p"; then
+                return 0
+            fi
+        done
+        [ $SECONDS -lt $deadline ] || { echo "$1 does not play the song" >&2; exit 1; }
+        sleep 0.1
+    done
+}
+# Starts a peer with the arguments given in the play folder, in the background; sets $pid.
+start_peer() {
+    (cd "$work/play" && exec "$@") >/dev/null 2>&1 &
     pid=$!
     started+=("$pid")
+}
+# Starts a skinned player on the files given (none: stopped) and waits for its window; sets $pid.
+start_windowed() { # program, files
+    start_peer "$@"
     local deadline=$((SECONDS + 30))
     until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || { echo "no Audacious window" >&2; exit 1; }
+        [ $SECONDS -lt $deadline ] || { echo "no window of $1" >&2; exit 1; }
         sleep 0.1
     done
 }
@@ -273,111 +302,133 @@ x_percent() { # Xvfb ticks at the start, wall time at the start
         'BEGIN { printf "%.3f", 100 * t / hz / (b - a) }'
 }
 
-subjects=(after)
-binaries=("$jukebox")
-if [ -n "$before" ]; then
-    subjects=(before after)
-    binaries=("$before" "$jukebox")
-fi
 declare -A m # m[metric/subject] = the values, space-separated
 add() { m[$1/$2]+="$3 "; }
 
+# The memory and CPU of subject $1, process $pid, once it has played for the settle time.
+measure_playing() {
+    sleep "$settle"
+    add "RSS playing (MiB)" "$1" "$(rss_mib "$pid")"
+    add_memory "$pid" "$1"
+    read -r alone tree < <(cpu_percent_alone_and_tree "$pid" "$window")
+    add "CPU playing (%)" "$1" "$alone"
+    add "CPU playing, with children (%)" "$1" "$tree"
+}
+# The idle CPU of process $pid and of the X server meanwhile, for subject $1.
+measure_idle() {
+    sleep 2
+    local x0 w0
+    x0=$(ticks "$xvfb"); w0=$(now)
+    add "CPU idle (%)" "$1" "$(cpu_percent "$pid" "$window")"
+    add "X server CPU, idle (%)" "$1" "$(x_percent "$x0" "$w0")"
+}
+# The first window of program $2 (with its arguments), as subject $1, on a second start and on a
+# first start in a new account.
+measure_first_window() {
+    local s=$1 out
+    shift
+    out=$(cd "$work/play" && "$mapwatch" "$@" 2>>"$work/subjects.log")
+    add "first window (ms)" "$s" "$(awk '/^first/ { print $2 }' <<<"$out")"
+    out=$(first_start "$rep-$s" "$mapwatch" "$@" 2>>"$work/subjects.log")
+    add "first window, first start (ms)" "$s" "$(awk '/^first/ { print $2 }' <<<"$out")"
+}
+# The gaps between the gap songs that reach the sink while the command given plays them.
+measure_gaps() { # subject, command...
+    local s=$1 g
+    shift
+    record_sink
+    "$@"
+    sleep 14
+    stop "$rec"
+    for g in $("$gapmeter" "$work/gap.raw" $rate $tone_a $tone_b); do
+        add "song gap (ms)" "$s" "$g"
+    done
+}
+
+measure_jukebox() { # subject, binary
+    local s=$1 b=$2 out
+    measure_first_window "$s" "$b"
+    out=$(cd "$work/play" && "$mapwatch" --click-first "$b" 2>>"$work/subjects.log")
+    add "main window, splash clicked (ms)" "$s" "$(awk '/^next/ { print $2 }' <<<"$out")"
+
+    start_jukebox "$b" "$work/play"
+    measure_idle "$s"
+    turn_on
+    wait_playing "$s"
+    measure_playing "$s"
+    stop "$pid"
+
+    start_jukebox "$b" "$work/gap"
+    measure_gaps "$s" turn_on
+    stop "$pid"
+}
+measure_windowed() { # subject, program
+    measure_first_window "$1" "$2"
+    start_windowed "$2"
+    measure_idle "$1"
+    stop "$pid"
+    start_windowed "$2" "$work/play/Long Song.mp3"
+    wait_playing "$1"
+    measure_playing "$1"
+    stop "$pid"
+}
+measure_console() { # subject, command...
+    local s=$1
+    shift
+    start_peer "$@" "$work/play/Long Song.mp3"
+    wait_playing "$s"
+    measure_playing "$s"
+    stop "$pid"
+}
+
+jukeboxes=(after)
+binaries=("$jukebox")
+if [ -n "$before" ]; then
+    jukeboxes=(before after)
+    binaries=("$before" "$jukebox")
+fi
+# Every subject: the jukebox's builds and the peers.
+subjects=("${jukeboxes[@]}" audacious qmmp gst-play mpg123)
+gst_play=(gst-play-1.0 --no-interactive -q)
+mpg123=(mpg123 -q -o pulse)
+measure_subject() {
+    case $1 in
+    audacious | qmmp) measure_windowed "$1" "$1" ;;
+    gst-play)
+        measure_console gst-play "${gst_play[@]}"
+        # The reference's gap: gst-play-1.0 playing the two tones in turn on the same sink.
+        measure_gaps gst-play start_peer "${gst_play[@]}" "${gap_songs[@]}"
+        stop "$pid"
+        ;;
+    mpg123) measure_console mpg123 "${mpg123[@]}" ;;
+    *)
+        local k
+        for k in "${!jukeboxes[@]}"; do
+            if [ "${jukeboxes[k]}" = "$1" ]; then
+                measure_jukebox "$1" "${binaries[k]}"
+            fi
+        done
+        ;;
+    esac
+}
+
 # The programs' pages are clean in the file cache, as an installed program's are.
 sync "${binaries[@]}"
-# The first start of each program is not measured: it fills the file cache and, for
-# Audacious, writes its settings. Every start measured below is a second start at least, but
-# for the first start in a new account.
-for b in "${binaries[@]}"; do
-    (cd "$work/play" && "$mapwatch" "$b") >/dev/null || true
+# The first start of each program is not measured: it fills the file cache and, for the skinned
+# players, writes their settings. Every start measured below is a second start at least, but for
+# the first start in a new account.
+# What the programs say on standard error goes to a log of their own, not among the figures.
+for b in "${binaries[@]}" audacious qmmp; do
+    (cd "$work/play" && "$mapwatch" "$b") >/dev/null 2>>"$work/subjects.log" || true
 done
-if [ -n "$audacious" ]; then
-    (cd "$work/play" && "$mapwatch" audacious) >/dev/null || true
-fi
 
 for ((rep = 0; rep < reps; ++rep)); do
     echo "repetition $((rep + 1)) of $reps" >&2
     # Rotate who goes first.
-    order=()
     for ((k = 0; k < ${#subjects[@]}; ++k)); do
-        order+=($(((k + rep) % ${#subjects[@]})))
-    done
-    for i in "${order[@]}"; do
-        s=${subjects[$i]}
-        b=${binaries[$i]}
-        out=$(cd "$work/play" && "$mapwatch" "$b")
-        add "first window (ms)" "$s" "$(awk '/^first/ { print $2 }' <<<"$out")"
-        out=$(first_start "$rep-$s" "$mapwatch" "$b")
-        add "first window, first start (ms)" "$s" "$(awk '/^first/ { print $2 }' <<<"$out")"
-        out=$(cd "$work/play" && "$mapwatch" --click-first "$b")
-        add "main window, splash clicked (ms)" "$s" "$(awk '/^next/ { print $2 }' <<<"$out")"
-
-        start_jukebox "$b" "$work/play"
-        sleep 2
-        x0=$(ticks "$xvfb"); w0=$(now)
-        add "CPU idle (%)" "$s" "$(cpu_percent "$pid" "$window")"
-        add "X server CPU, idle (%)" "$s" "$(x_percent "$x0" "$w0")"
-        turn_on
-        sleep "$settle"
-        add "RSS playing (MiB)" "$s" "$(rss_mib "$pid")"
-        add_memory "$pid" "$s"
-        read -r alone tree < <(cpu_percent_alone_and_tree "$pid" "$window")
-        add "CPU playing (%)" "$s" "$alone"
-        add "CPU playing, with children (%)" "$s" "$tree"
-        stop "$pid"
-
-        start_jukebox "$b" "$work/gap"
-        record_sink
-        turn_on
-        sleep 14
-        stop "$rec"
-        stop "$pid"
-        for g in $("$gapmeter" "$work/gap.raw" $rate $tone_a $tone_b); do
-            add "song gap (ms)" "$s" "$g"
-        done
-    done
-
-    if [ -n "$audacious" ]; then
-        out=$(cd "$work/play" && "$mapwatch" audacious)
-        add "first window (ms)" audacious "$(awk '/^first/ { print $2 }' <<<"$out")"
-        out=$(first_start "$rep-audacious" "$mapwatch" audacious)
-        add "first window, first start (ms)" audacious "$(awk '/^first/ { print $2 }' <<<"$out")"
-        start_audacious
-        sleep 2
-        x0=$(ticks "$xvfb"); w0=$(now)
-        add "CPU idle (%)" audacious "$(cpu_percent "$pid" "$window")"
-        add "X server CPU, idle (%)" audacious "$(x_percent "$x0" "$w0")"
-        stop "$pid"
-        start_audacious "$work/play/Long Song.mp3"
-        sleep "$settle"
-        add "RSS playing (MiB)" audacious "$(rss_mib "$pid")"
-        add_memory "$pid" audacious
-        read -r alone tree < <(cpu_percent_alone_and_tree "$pid" "$window")
-        add "CPU playing (%)" audacious "$alone"
-        add "CPU playing, with children (%)" audacious "$tree"
-        stop "$pid"
-    fi
-
-    gst-play-1.0 --no-interactive -q "$work/play/Long Song.mp3" >/dev/null 2>&1 &
-    pid=$!
-    started+=("$pid")
-    sleep "$settle"
-    add "RSS playing (MiB)" gst-play "$(rss_mib "$pid")"
-    add_memory "$pid" gst-play
-    read -r alone tree < <(cpu_percent_alone_and_tree "$pid" "$window")
-    add "CPU playing (%)" gst-play "$alone"
-    add "CPU playing, with children (%)" gst-play "$tree"
-    stop "$pid"
-
-    # The reference's gap: gst-play-1.0 playing the two tones in turn on the same sink.
-    record_sink
-    gst-play-1.0 --no-interactive -q "${gap_songs[@]}" >/dev/null 2>&1 &
-    pid=$!
-    started+=("$pid")
-    sleep 14
-    stop "$pid"
-    stop "$rec"
-    for g in $("$gapmeter" "$work/gap.raw" $rate $tone_a $tone_b); do
-        add "song gap (ms)" gst-play "$g"
+        s=${subjects[$(((k + rep) % ${#subjects[@]}))]}
+        echo "  $s" >&2
+        measure_subject "$s"
     done
 done
 
@@ -388,8 +439,9 @@ stats() { # prints min median max of the numbers given
         printf "%9.2f %9.2f %9.2f", v[1], med, v[NR] }'
 }
 median() { stats "$@" | awk '{ print $2 }'; }
+# The median of a measure of a subject; nothing when it was not measured.
 # shellcheck disable=SC2086
-med() { median ${m[$1]:-}; }
+med() { if [ -n "${m[$1]:-}" ]; then median ${m[$1]}; fi; }
 
 echo
 echo "Desktop measurements, $reps repetitions, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -399,7 +451,7 @@ for metric in "first window (ms)" "first window, first start (ms)" \
     "RSS playing, with children (MiB)" "PSS playing, with children (MiB)" \
     "unique playing, with children (MiB)" "CPU playing (%)" "CPU playing, with children (%)" \
     "CPU idle (%)" "X server CPU, idle (%)" "song gap (ms)"; do
-    for s in "${subjects[@]}" audacious gst-play; do
+    for s in "${subjects[@]}"; do
         key="$metric/$s"
         [ -n "${m[$key]:-}" ] || continue
         # shellcheck disable=SC2086
@@ -407,67 +459,68 @@ for metric in "first window (ms)" "first window, first start (ms)" \
     done
 done
 
-# One line per target: the subject's figure (medians), the peer's, the ratio and the target.
-target() { # label, subject's value, peer's value, highest ratio allowed
+# One line per comparison: the subject's figure (medians), the peer's, the ratio, and the target
+# where one is set.
+target() { # label, subject's value, peer's value, highest ratio allowed (none: no target)
     awk -v l="$1" -v a="$2" -v b="$3" -v t="$4" 'BEGIN {
-        if (a == "" || b == "") { printf "%-50s %s\n", l, "-"; exit }
-        if (b <= 0) { printf "%-50s %9.3f / %9.3f  (the peer measured nothing: lengthen --window)\n", l, a, b; exit }
+        if (a == "" || b == "") { printf "%-56s %s\n", l, "-"; exit }
+        if (b <= 0) { printf "%-56s %9.3f / %9.3f  (the peer measured nothing: lengthen --window)\n", l, a, b; exit }
         r = a / b
-        printf "%-50s %9.3f / %9.3f = %5.2fx  target <= %.1fx  %s\n", l, a, b, r, t,
+        if (t == "") { printf "%-56s %9.3f / %9.3f = %5.2fx  (no target)\n", l, a, b, r; exit }
+        printf "%-56s %9.3f / %9.3f = %5.2fx  target <= %.1fx  %s\n", l, a, b, r, t,
             r <= t ? "met" : "MISSED" }'
 }
+# The idle CPU of a subject together with the X server's meanwhile; nothing when not measured.
+idle_with_x() {
+    awk -v c="$(med "CPU idle (%)/$1")" -v x="$(med "X server CPU, idle (%)/$1")" \
+        'BEGIN { if (c != "" && x != "") print c + x }'
+}
 echo
-echo "Targets (medians; the subject's figure / the peer's)"
-for s in "${subjects[@]}"; do
-    if [ -n "$audacious" ]; then
-        a=$(awk -v c="$(med "CPU idle (%)/$s")" -v x="$(med "X server CPU, idle (%)/$s")" \
-            'BEGIN { print c + x }')
-        p=$(awk -v c="$(med "CPU idle (%)/audacious")" \
-            -v x="$(med "X server CPU, idle (%)/audacious")" 'BEGIN { print c + x }')
-        target "idle CPU with the X server, $s / Audacious" "$a" "$p" 1.5
-    fi
-    target "CPU playing, jukebox + player, $s / gst-play" \
-        "$(med "CPU playing, with children (%)/$s")" "$(med "CPU playing (%)/gst-play")" 1.0
-    if [ -n "$audacious" ]; then
-        peer_first=$(med "first window (ms)/audacious")
-        peer_first_start=$(med "first window, first start (ms)/audacious")
-        peer_pss=$(med "PSS playing, with children (MiB)/audacious")
-        peer_unique=$(med "unique playing, with children (MiB)/audacious")
-        peer=Audacious
-    elif [ -n "$peer_figures" ]; then
-        IFS=, read -r peer_first peer_pss peer_unique peer_first_start <<<"$peer_figures"
-        peer="Audacious (figures given)"
-    fi
-    if [ -n "$audacious$peer_figures" ]; then
-        target "first window (second start), $s / $peer" \
-            "$(med "first window (ms)/$s")" "$peer_first" 0.6
+echo "Against the peers (medians; the subject's figure / the peer's, measured in this run)"
+for s in "${jukeboxes[@]}"; do
+    # The skinned players: the targets are set against Audacious; qmmp's ratios are shown beside.
+    for peer in audacious qmmp; do
+        if [ "$peer" = audacious ]; then set_limits=(1.5 0.6 0.6 0.8 1.2); else set_limits=("" "" "" "" ""); fi
+        target "idle CPU with the X server, $s / $peer" "$(idle_with_x "$s")" \
+            "$(idle_with_x "$peer")" "${set_limits[0]}"
+        target "first window (second start), $s / $peer" "$(med "first window (ms)/$s")" \
+            "$(med "first window (ms)/$peer")" "${set_limits[1]}"
         target "first window (first start), $s / $peer" \
-            "$(med "first window, first start (ms)/$s")" "${peer_first_start:-}" 0.6
+            "$(med "first window, first start (ms)/$s")" \
+            "$(med "first window, first start (ms)/$peer")" "${set_limits[2]}"
         target "PSS playing, jukebox + player, $s / $peer" \
-            "$(med "PSS playing, with children (MiB)/$s")" "$peer_pss" 0.8
+            "$(med "PSS playing, with children (MiB)/$s")" \
+            "$(med "PSS playing, with children (MiB)/$peer")" "${set_limits[3]}"
         target "unique playing, jukebox + player, $s / $peer" \
-            "$(med "unique playing, with children (MiB)/$s")" "$peer_unique" 1.2
-    fi
-    awk -v l="RSS playing, jukebox + player, $s / gst-play" \
-        -v a="$(med "RSS playing, with children (MiB)/$s")" -v b="$(med "RSS playing (MiB)/gst-play")" \
-        'BEGIN { if (b > 0) printf "%-50s %9.3f / %9.3f = %5.2fx  (no target)\n", l, a, b, a / b }'
+            "$(med "unique playing, with children (MiB)/$s")" \
+            "$(med "unique playing, with children (MiB)/$peer")" "${set_limits[4]}"
+    done
+    # The players without a window: the CPU target is set against gst-play-1.0.
+    for peer in gst-play mpg123; do
+        if [ "$peer" = gst-play ]; then cpu_limit=1.0; else cpu_limit=; fi
+        target "CPU playing, jukebox + player, $s / $peer" \
+            "$(med "CPU playing, with children (%)/$s")" \
+            "$(med "CPU playing, with children (%)/$peer")" "$cpu_limit"
+        target "RSS playing, jukebox + player, $s / $peer" \
+            "$(med "RSS playing, with children (MiB)/$s")" \
+            "$(med "RSS playing, with children (MiB)/$peer")" ""
+    done
 done
-# The gap itself. Of it, the jukebox specifies 60 ms (the engine's two 30 ms pauses before a
+# The gap itself. The jukebox's own part of it is 60 ms (the engine's two 30 ms pauses before a
 # song starts) and the wait for the next 100 ms tick after the song's end: 0 to 100 ms, 50 on
 # average. The rest is the player's: its stop and start, the sink's buffer, the stream's start;
 # it is held to gst-play-1.0's own song-to-song restart, measured in the same run.
 reference_gap=$(med "song gap (ms)/gst-play")
-for s in "${subjects[@]}"; do
+for s in "${jukeboxes[@]}"; do
     # shellcheck disable=SC2086
     read -r lo mid hi < <(stats ${m["song gap (ms)/$s"]:-}; echo)
     awk -v l="song gap, $s (ms)" -v lo="$lo" -v mid="$mid" -v hi="$hi" -v r="$reference_gap" 'BEGIN {
-        printf "%-50s %9.0f (%.0f to %.0f)  target <= 110 + %.0f  %s\n", l, mid, lo, hi, r,
+        printf "%-56s %9.0f (%.0f to %.0f)  target <= 110 + %.0f  %s\n", l, mid, lo, hi, r,
             mid <= 110 + r ? "met" : "MISSED"
-        printf "%-50s %9s 60 + tick wait 0..100 (50 on average) = 110 expected; beyond: %.0f\n",
-            "  of it specified (ms)", "", mid - 110 }'
+        printf "%-56s %9s 60 + tick wait 0..100 (50 on average) = 110 expected; beyond: %.0f\n",
+            "  of it from the jukebox itself (ms)", "", mid - 110 }'
 done
-# shellcheck disable=SC2086
-printf '%-50s %9.0f\n' "song gap, gst-play (ms, reference)" "$(med "song gap (ms)/gst-play")"
+printf '%-56s %9.0f\n' "song gap, gst-play (ms, reference)" "$reference_gap"
 if [ -n "$before" ]; then
     echo
     ratio() { # label, numerator key, denominator key (medians)

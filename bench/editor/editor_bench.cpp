@@ -1,12 +1,12 @@
 // A play list of 100,000 songs must load, and the editor must open on it, each in well under a
 // second. The editor runs on the offscreen platform.
 #include "app/appstate.h"
+#include "controller/controller.h"
 #include "library/playlistfile.h"
 #include "library/songlist.h"
 #include "tests/fakes/recordingfakes.h"
 #include "ui/editor/draglistbox.h"
 #include "ui/editor/playlistdlg.h"
-#include "ui/jukebox/controller.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

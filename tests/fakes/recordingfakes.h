@@ -5,9 +5,9 @@
 // write every call there, so that a test sees one sequence across the sounds, the engine, the
 // window and the pauses.
 
+#include "controller/controller.h"
 #include "playback/iplaybackengine.h"
 #include "playback/isoundplayer.h"
-#include "ui/jukebox/controller.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "player/picturecache.h"
 
-#include "playback/songtags.h"
+#include "protocol/songtags.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "playback/engine.h"
 #include "playback/playersupervisor.h"
-#include "playback/songtags.h"
+#include "protocol/songtags.h"
 #include "player/playersandbox.h"
 #include "player/sanitizedbuild.h"
 #include "support/filedescriptor.h"

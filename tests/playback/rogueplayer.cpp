@@ -5,8 +5,8 @@
 //   swell        starts, answers a song's start, takes 600 MiB (touching every page, as a
 //                decoder that swells does) and answers every question with a moving position
 // Each ends when the engine closes its socket (or kills it).
-#include "playback/playerprotocol.h"
 #include "player/playerconfinement.h"
+#include "protocol/playerprotocol.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -8,10 +8,10 @@
 // line), as an output that takes no sound does: a corked or suspended stream, a stopped sound
 // server. With TAVORO_TEST_KERNEL_WITHOUT it runs on a kernel without those parts of the
 // sandbox (tests/playback/pretendkernel.h). Without the variables it is the plain player.
-#include "playback/playerprotocol.h"
 #include "player/audiosink.h"
 #include "player/playerconfinement.h"
 #include "player/playersession.h"
+#include "protocol/playerprotocol.h"
 #include "tests/playback/pretendkernel.h"
 
 #include <fcntl.h>

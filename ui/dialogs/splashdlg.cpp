@@ -2,7 +2,7 @@
 
 #include "app/dialogcolours.h"
 #include "app/resourcelookup.h"
-#include "library/productname.h"
+#include "support/productname.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -7,12 +7,12 @@
 #include "app/pathtext.h"
 #include "app/skinbutton.h"
 #include "app/wrappabletext.h"
+#include "controller/controller.h"
 #include "library/playlistfile.h"
 #include "library/songlist.h"
 #include "library/songpaths.h"
 #include "playback/isoundplayer.h"
 #include "ui/editor/draglistbox.h"
-#include "ui/jukebox/controller.h"
 
 #include <QApplication>
 #include <QDir>

@@ -13,10 +13,10 @@
 #include "library/boundedwork.h"
 #include "library/folderscan.h"
 #include "library/playlistfile.h"
-#include "library/productname.h"
 #include "library/songlist.h"
 #include "playback/iplaybackengine.h"
 #include "playback/isoundplayer.h"
+#include "support/productname.h"
 #include "ui/jukebox/dancerpicture.h"
 
 #include <QCloseEvent>

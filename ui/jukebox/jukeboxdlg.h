@@ -2,7 +2,7 @@
 
 #include "app/jukeboxsettings.h"
 #include "app/screenpicture.h"
-#include "ui/jukebox/controller.h"
+#include "controller/controller.h"
 #include "ui/jukebox/dancer.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 # Started as the menu entry starts it (--music-folder) in a music folder kept as people keep
 # music, one folder per artist and album, the jukebox plays the songs of every album, album
 # after album in track order, then the song at the top; the song of a hidden folder is left out.
-# Started the specified way in that same folder, it takes the top folder's song only.
+# Started in that same folder without --music-folder, it takes the top folder's song only.
 . "$(dirname "$0")/../harness.sh"
 start_desktop
 music=$HOME/Music
@@ -29,7 +29,7 @@ done
 close_box "$win"
 wait_exit
 
-# The specified start in a folder: that folder only.
+# A start in a folder without --music-folder: that folder only.
 start_jukebox "$music"
 win=$(wait_jukebox)
 click "$win" "$(jukebox_button TurnOn)"

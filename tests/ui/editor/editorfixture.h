@@ -5,12 +5,12 @@
 
 #include "app/appstate.h"
 #include "app/skinbutton.h"
+#include "controller/controller.h"
 #include "library/songlist.h"
 #include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "ui/editor/draglistbox.h"
 #include "ui/editor/playlistdlg.h"
-#include "ui/jukebox/controller.h"
 
 #include <QApplication>
 #include <QDir>

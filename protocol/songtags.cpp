@@ -1,6 +1,6 @@
-#include "playback/songtags.h"
+#include "protocol/songtags.h"
 
-#include "playback/littleendian.h"
+#include "protocol/littleendian.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

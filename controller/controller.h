@@ -57,8 +57,8 @@ struct CNowPlaying
 // plays: the power flag, the current song, the song the title names and what the engine says
 // of it (whether it sounds, its file, tags and length), whether Turn On and Play Next can be
 // pressed, and the songs' volume. The window, the play-list editor and the session-bus
-// interfaces read it and ask it for what they want; Changed() tells them when any of it has
-// changed.
+// interfaces read it and ask it for what they want. Its signals say what changed, with the new
+// value, once the change is made: a listener keeps no copy of its own to find out.
 class CJukeboxController final : public QObject, private IPlaybackListener
 {
     Q_OBJECT
@@ -83,10 +83,16 @@ public:
     // Whether that song sounds (or its output holds it).
     bool SongSounds() const { return m_songReport.Sounds(); }
     // False from a song's start until the engine has said whether it sounds (the player has
-    // read its tags by then), or kSettleBound has passed: until then what the desktop is shown
-    // of the new song would change at once.
+    // read its tags by then), or kSettleBound has passed: until then what is told of the new
+    // song would change at once, so it is not told yet (SongAnnounced).
     bool IsSongSettled() const { return m_bSettled; }
     static constexpr std::chrono::milliseconds kSettleBound{1000};
+    // Whether the last SongAnnounced named a song: from a song's announcement until the title
+    // names none.
+    bool IsSongAnnounced() const { return m_bSongAnnounced; }
+    // A song's length is told again only when it changes by this much: the length the player
+    // estimates of a song without one in its file drifts as the song plays.
+    static constexpr std::int64_t kLengthChangeUs = 1000000;
     // Where the song that sounds stands, in microseconds from its start; 0 when none sounds.
     std::int64_t PositionUs() const;
     // The songs' volume, linear from 0 to 1: full until told otherwise.
@@ -138,8 +144,23 @@ public:
     void ClearPowerFlag();
 
 signals:
-    // The power flag, the song the title names or a button's state has changed.
-    void Changed();
+    // The power flag.
+    void PowerChanged(bool bOn);
+    // Whether the power button (Turn On, Turn Off) and Play Next can be pressed.
+    void CanTurnOnOffChanged(bool bCan);
+    void CanPlayNextChanged(bool bCan);
+    // The songs' volume, clamped.
+    void VolumeChanged(double dVolume);
+    // The song the title names: a song started (a song played again is a new one), or none
+    // named any more.
+    void SongNamed(const CNowPlaying& song);
+    // Whether the song the controller started sounds, its output holds it, or neither.
+    void SoundChanged(CSongReport::ESound eSound);
+    // What is told of the song the title names, with what the engine reports of it: once the
+    // new song has settled (IsSongSettled), then whenever its tags or its file change, or its
+    // length becomes known or changes by kLengthChangeUs or more; and, once a song was told,
+    // that the title names none any more.
+    void SongAnnounced(const CNowPlaying& song, const CSongReport& report);
 
 private:
     // IPlaybackListener: on the next turn of the event loop (the engine may be in the middle of
@@ -148,7 +169,9 @@ private:
     // IPlaybackListener: the report of the song handed over by PlayFile is kept; the engine
     // makes it before PlaySongFile returns.
     void OnSongReport(const CSongReport& report) override;
+    // The new song has settled: it is told.
     void Settle();
+    void AnnounceSong();
 
     void TurnOn();
     void TurnOff();
@@ -174,6 +197,9 @@ private:
     bool m_bHandOverHeard = false;
     bool m_bSettled = true;
     QTimer m_settle;
+    bool m_bSongAnnounced = false;
+    // The length last told of the song, in microseconds.
+    std::int64_t m_nAnnouncedLengthUs = -1;
     double m_dVolume = 1.0;
     bool m_bToldBroken = false;
 };

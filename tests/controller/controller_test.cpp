@@ -1,7 +1,7 @@
+#include "controller/controller.h"
 #include "library/songlist.h"
 #include "library/songpaths.h"
 #include "tests/fakes/recordingfakes.h"
-#include "ui/jukebox/controller.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -183,8 +183,8 @@ TEST(ControllerEngineTest, TheControllerListensToTheEngineWhileItLives)
     EXPECT_EQ(engine.m_pListener, nullptr);
 }
 
-// The specified steps of each command, as one sequence across the sounds, the engine, the
-// window and the pauses.
+// The steps of each command, in the order the jukebox takes them, as one sequence across the
+// sounds, the engine, the window and the pauses.
 TEST(ControllerSequenceTest, EachCommandTakesItsStepsInTheirOrder)
 {
     const std::string suffix = " - The Tavoro Jukebox";
@@ -250,18 +250,24 @@ TEST(ControllerSequenceTest, EachCommandTakesItsStepsInTheirOrder)
 TEST_F(ControllerTest, TheEnginesReportOfTheSongStartedIsKeptAndAnnounced)
 {
     AddSongs(2);
-    int nChanges = 0;
-    QObject::connect(&m_controller, &CJukeboxController::Changed, [&nChanges] { ++nChanges; });
+    std::vector<CSongReport::ESound> sounds;
+    int nAnnounced = 0;
+    QObject::connect(&m_controller, &CJukeboxController::SoundChanged,
+                     [&sounds](CSongReport::ESound eSound) { sounds.push_back(eSound); });
+    QObject::connect(&m_controller, &CJukeboxController::SongAnnounced,
+                     [&nAnnounced] { ++nAnnounced; });
     m_controller.OnTurnOnOff();
     EXPECT_FALSE(m_controller.SongSounds());
     EXPECT_FALSE(m_controller.IsSongSettled());
     EXPECT_EQ(m_controller.SongReport().path, "/music/song0.mp3");
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_EQ(nAnnounced, 0) << "not before the song has settled";
 
-    nChanges = 0;
     m_engine.Sound();
     EXPECT_TRUE(m_controller.SongSounds());
     EXPECT_TRUE(m_controller.IsSongSettled());
-    EXPECT_EQ(nChanges, 1);
+    EXPECT_EQ(sounds, std::vector<CSongReport::ESound>{CSongReport::ESound::kSounding});
+    EXPECT_EQ(nAnnounced, 1);
     m_engine.m_nPositionUs = 1500000;
     EXPECT_EQ(m_controller.PositionUs(), 1500000);
 
@@ -316,7 +322,12 @@ TEST_F(ControllerTest, ANewSongSettlesAfterTheBoundWhenTheEngineSaysNothing)
 TEST_F(ControllerTest, TheSongsVolumeIsClampedGivenToTheEngineAndAnnounced)
 {
     int nChanges = 0;
-    QObject::connect(&m_controller, &CJukeboxController::Changed, [&nChanges] { ++nChanges; });
+    std::vector<double> told;
+    QObject::connect(&m_controller, &CJukeboxController::VolumeChanged,
+                     [&nChanges, &told](double dVolume) {
+                         ++nChanges;
+                         told.push_back(dVolume);
+                     });
     EXPECT_DOUBLE_EQ(m_controller.Volume(), 1.0);
     const struct
     {
@@ -344,6 +355,7 @@ TEST_F(ControllerTest, TheSongsVolumeIsClampedGivenToTheEngineAndAnnounced)
             given.push_back(c.dVolume);
     }
     EXPECT_EQ(m_engine.m_volumes, given) << "the engine is given each new volume once";
+    EXPECT_EQ(told, given) << "each new volume is told once, as it is";
 }
 
 struct CAdvanceCase
@@ -474,7 +486,7 @@ TEST_F(ControllerTest, PowerOffCommandOnlyClearsTheFlag)
     EXPECT_FALSE(m_view.m_bPlayNextEnabled);
 }
 
-// What the controller announces, as a listener sees it at each Changed().
+// What the controller announces, as a listener sees it at each of its signals.
 struct CSeen
 {
     bool bOn;
@@ -498,10 +510,18 @@ class ControllerStateTest : public ControllerTest
 protected:
     ControllerStateTest()
     {
-        QObject::connect(&m_controller, &CJukeboxController::Changed, [this] {
+        const auto see = [this] {
             m_seen.push_back(
                 {m_controller.IsOn(), m_controller.NowPlaying().title, m_controller.CanPlayNext()});
-        });
+        };
+        using C = CJukeboxController;
+        QObject::connect(&m_controller, &C::PowerChanged, see);
+        QObject::connect(&m_controller, &C::CanTurnOnOffChanged, see);
+        QObject::connect(&m_controller, &C::CanPlayNextChanged, see);
+        QObject::connect(&m_controller, &C::VolumeChanged, see);
+        QObject::connect(&m_controller, &C::SongNamed, see);
+        QObject::connect(&m_controller, &C::SoundChanged, see);
+        QObject::connect(&m_controller, &C::SongAnnounced, see);
     }
 
     std::vector<CSeen> m_seen;
@@ -571,6 +591,124 @@ TEST_F(ControllerStateTest, EveryChangeIsAnnouncedAfterItIsMade)
     m_controller.UpdateButtonStates();
     m_controller.AdvanceIfSongEnded();
     EXPECT_TRUE(m_seen.empty());
+}
+
+// What each signal carries, as one sequence: only what changed, with its new value, in the order
+// of the changes.
+TEST_F(ControllerTest, EachSignalSaysWhatChangedWithItsNewValue)
+{
+    std::vector<std::string> told;
+    using C = CJukeboxController;
+    QObject::connect(&m_controller, &C::PowerChanged,
+                     [&told](bool bOn) { told.push_back(bOn ? "power on" : "power off"); });
+    QObject::connect(&m_controller, &C::CanTurnOnOffChanged, [&told](bool bCan) {
+        told.push_back(bCan ? "power button" : "no power button");
+    });
+    QObject::connect(&m_controller, &C::CanPlayNextChanged,
+                     [&told](bool bCan) { told.push_back(bCan ? "next" : "no next"); });
+    QObject::connect(&m_controller, &C::VolumeChanged, [&told](double dVolume) {
+        told.push_back("volume " + std::to_string(dVolume));
+    });
+    QObject::connect(&m_controller, &C::SongNamed, [&told](const CNowPlaying& song) {
+        told.push_back(song.bNamed ? "named " + song.title + " " + song.path : "none named");
+    });
+    QObject::connect(&m_controller, &C::SoundChanged, [&told](CSongReport::ESound eSound) {
+        told.push_back(eSound == CSongReport::ESound::kSounding ? "sounding"
+                       : eSound == CSongReport::ESound::kHeld   ? "held"
+                                                                : "silent");
+    });
+    QObject::connect(&m_controller, &C::SongAnnounced,
+                     [&told](const CNowPlaying& song, const CSongReport& report) {
+                         told.push_back(song.bNamed ? "told " + song.title + " " + report.path
+                                                    : "told none");
+                     });
+    AddSongs(2);
+    m_controller.UpdateButtonStates();
+    m_controller.OnTurnOnOff();
+    m_engine.Sound();
+    CSongReport held = m_engine.Report();
+    held.eState = CSongReport::EState::kHeld;
+    m_engine.Tell(held);
+    m_controller.SetVolume(0.5);
+    m_controller.OnPlayNext();
+    m_controller.OnTurnOnOff();
+    const std::vector<std::string> expected = {
+        "no next", // off: Play Next cannot be pressed
+        "power on",
+        "named song0 /music/song0.mp3",
+        "next",
+        "sounding",                    // the engine says the song sounds...
+        "told song0 /music/song0.mp3", // ...so it has settled
+        "held",
+        "volume 0.500000",
+        "silent",                       // Play Next stops the song...
+        "named song1 /music/song1.mp3", // ...and names the next, not told before it settles
+        "power off",
+        "none named",
+        "told none", // song0 was told of: that is taken back
+        "no next"};
+    EXPECT_EQ(told, expected);
+}
+
+// A song is told once it has settled, again when what is known of it changes (its length only by
+// a second or more), and that none is named once the title names none, if a song was told.
+TEST_F(ControllerTest, ASongIsToldOnceSettledAndAgainWhenWhatIsKnownOfItChanges)
+{
+    std::vector<CSongReport> told;
+    QObject::connect(&m_controller, &CJukeboxController::SongAnnounced,
+                     [&told](const CNowPlaying& song, const CSongReport& report) {
+                         told.push_back(song.bNamed ? report : CSongReport());
+                     });
+    AddSongs(2);
+    m_controller.OnTurnOnOff();
+    CSongReport song = m_engine.Report();
+    song.tags.title = "Blue Moon";
+    m_engine.Tell(song);
+    EXPECT_TRUE(told.empty()) << "tags before the song has settled are not told";
+    m_engine.Sound();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.back().tags.title, "Blue Moon");
+
+    const auto withLength = [this](std::int64_t nLengthUs) {
+        CSongReport report = m_engine.Report();
+        report.nLengthUs = nLengthUs;
+        m_engine.Tell(report);
+    };
+    const struct
+    {
+        std::int64_t nLengthUs;
+        bool bTold;
+    } lengths[] = {{215000000, true},  {215400000, false}, {214700000, false},
+                   {215900000, false}, {216000000, true},  {-1, false}};
+    for (const auto& c : lengths) {
+        SCOPED_TRACE(c.nLengthUs);
+        const std::size_t nBefore = told.size();
+        withLength(c.nLengthUs);
+        EXPECT_EQ(told.size() - nBefore, c.bTold ? 1u : 0u);
+    }
+    song = m_engine.Report();
+    song.tags.album = "Night Songs";
+    m_engine.Tell(song);
+    ASSERT_EQ(told.back().tags.album, "Night Songs");
+
+    // The power-off command leaves the song named: it is still told of.
+    m_controller.ClearPowerFlag();
+    song = m_engine.Report();
+    song.tags.nTrackNumber = 3;
+    const std::size_t nBefore = told.size();
+    m_engine.Tell(song);
+    EXPECT_EQ(told.size(), nBefore + 1);
+
+    // Turn On again, and off before the next song has settled: what was told of the song before
+    // is taken back once.
+    m_controller.OnTurnOnOff();
+    m_controller.OnTurnOnOff();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), CSongReport()) << "none named";
+    const std::size_t nAfterOff = told.size();
+    m_controller.OnTurnOnOff();
+    m_controller.OnTurnOnOff();
+    EXPECT_EQ(told.size(), nAfterOff) << "nothing was told of this song, nothing is taken back";
 }
 
 TEST_F(ControllerStateTest, ButtonStatesFollowTheListAndAreAnnounced)

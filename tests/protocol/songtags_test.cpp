@@ -1,4 +1,4 @@
-#include "playback/songtags.h"
+#include "protocol/songtags.h"
 
 #include <QDir>
 #include <QFile>

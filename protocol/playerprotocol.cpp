@@ -1,11 +1,11 @@
-#include "playback/playerprotocol.h"
+#include "protocol/playerprotocol.h"
 
-#include "playback/littleendian.h"
+#include "protocol/littleendian.h"
+#include "support/wholetransfer.h"
 
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -165,14 +165,7 @@ bool DecodeVolume(const std::string& text, double& dVolume)
 bool SendPlayerMessage(int fd, const CPlayerMessage& message)
 {
     const std::string bytes = EncodePlayerMessage(message);
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
+    return TransferWhole(bytes.size(), [&](std::size_t sent) {
+        return send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    });
 }

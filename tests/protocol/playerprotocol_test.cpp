@@ -1,4 +1,4 @@
-#include "playback/playerprotocol.h"
+#include "protocol/playerprotocol.h"
 
 #include <gtest/gtest.h>
 

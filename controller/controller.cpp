@@ -1,15 +1,16 @@
-#include "ui/jukebox/controller.h"
+#include "controller/controller.h"
 
 #include "app/songvolume.h"
-#include "library/productname.h"
 #include "library/songlist.h"
 #include "library/songpaths.h"
 #include "playback/isoundplayer.h"
+#include "support/productname.h"
 
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -23,6 +24,19 @@ CJukeboxController::CJukeboxController(CSongList& songs, IPlaybackEngine& engine
     m_engine.SetListener(this);
 }
 
+namespace {
+
+// Whether a length told as nAnnouncedUs is worth telling again as nLengthUs.
+bool LengthChanged(std::int64_t nAnnouncedUs, std::int64_t nLengthUs)
+{
+    if (nLengthUs <= 0)
+        return false;
+    return nAnnouncedUs <= 0 ||
+           std::llabs(nLengthUs - nAnnouncedUs) >= CJukeboxController::kLengthChangeUs;
+}
+
+} // namespace
+
 void CJukeboxController::OnSongReport(const CSongReport& report)
 {
     // The first report while a song is handed over names the new song.
@@ -31,21 +45,37 @@ void CJukeboxController::OnSongReport(const CSongReport& report)
     // A report of another song than the one handed over last is stale.
     if (report.nSerial != m_songReport.nSerial || report == m_songReport)
         return;
-    m_songReport = report;
-    if (report.eState != CSongReport::EState::kStarting && !m_bSettled) {
+    const CSongReport before = std::exchange(m_songReport, report);
+    const bool bSettledNow = report.eState != CSongReport::EState::kStarting && !m_bSettled;
+    if (bSettledNow) {
         m_settle.stop();
         m_bSettled = true;
     }
-    // While the song is handed over, PlayFile announces it with the title it names.
-    if (!m_bHandingOver)
-        emit Changed();
+    // While the song is handed over, PlayFile tells of it with the title it names.
+    if (m_bHandingOver)
+        return;
+    if (report.Sound() != before.Sound())
+        emit SoundChanged(report.Sound());
+    if (!m_nowPlaying.bNamed || !m_bSettled)
+        return;
+    if (bSettledNow || report.tags != before.tags || report.path != before.path ||
+        LengthChanged(m_nAnnouncedLengthUs, report.nLengthUs))
+        AnnounceSong();
 }
 
 void CJukeboxController::Settle()
 {
     if (std::exchange(m_bSettled, true))
         return;
-    emit Changed();
+    if (m_nowPlaying.bNamed)
+        AnnounceSong();
+}
+
+void CJukeboxController::AnnounceSong()
+{
+    m_bSongAnnounced = true;
+    m_nAnnouncedLengthUs = m_songReport.nLengthUs;
+    emit SongAnnounced(m_nowPlaying, m_songReport);
 }
 
 std::int64_t CJukeboxController::PositionUs() const
@@ -61,7 +91,7 @@ bool CJukeboxController::SetVolume(double dVolume)
     if (volume != m_dVolume) {
         m_dVolume = volume;
         m_engine.SetVolume(volume);
-        emit Changed();
+        emit VolumeChanged(volume);
     }
     return true;
 }
@@ -91,11 +121,10 @@ void CJukeboxController::UpdateButtonStates()
     if (!m_bPowerOn)
         m_view.EnablePowerButton(bCanTurnOnOff);
     m_view.EnablePlayNext(bCanPlayNext);
-    if (bCanTurnOnOff == m_bCanTurnOnOff && bCanPlayNext == m_bCanPlayNext)
-        return;
-    m_bCanTurnOnOff = bCanTurnOnOff;
-    m_bCanPlayNext = bCanPlayNext;
-    emit Changed();
+    if (bCanTurnOnOff != std::exchange(m_bCanTurnOnOff, bCanTurnOnOff))
+        emit CanTurnOnOffChanged(bCanTurnOnOff);
+    if (bCanPlayNext != std::exchange(m_bCanPlayNext, bCanPlayNext))
+        emit CanPlayNextChanged(bCanPlayNext);
 }
 
 void CJukeboxController::SetPower(bool bOn)
@@ -103,7 +132,7 @@ void CJukeboxController::SetPower(bool bOn)
     if (bOn == m_bPowerOn)
         return;
     m_bPowerOn = bOn;
-    emit Changed();
+    emit PowerChanged(bOn);
 }
 
 void CJukeboxController::OnTurnOnOff()
@@ -161,12 +190,16 @@ void CJukeboxController::TurnOn()
 
 void CJukeboxController::TurnOff()
 {
-    const bool bChanged = m_bPowerOn || m_nowPlaying.bNamed;
-    m_bPowerOn = false;
+    // Both change before either is told, so a listener sees them together.
+    const bool bWasOn = std::exchange(m_bPowerOn, false);
     m_view.SetWindowTitle(kJukeboxTitle);
-    m_nowPlaying = CNowPlaying();
-    if (bChanged)
-        emit Changed();
+    const bool bWasNamed = std::exchange(m_nowPlaying, CNowPlaying()).bNamed;
+    if (bWasOn)
+        emit PowerChanged(false);
+    if (bWasNamed)
+        emit SongNamed(m_nowPlaying);
+    if (std::exchange(m_bSongAnnounced, false))
+        emit SongAnnounced(m_nowPlaying, m_songReport);
     UpdateButtonStates();
     m_view.ShowOffPicture();
     m_sounds.PlaySound("TurnOff");
@@ -196,8 +229,9 @@ void CJukeboxController::PlaySongAt(int nIndex)
 
 void CJukeboxController::PlayFile(const std::string& path, const std::string& title)
 {
-    // The engine reports the song it hands over before it returns; what the desktop is shown
-    // of it waits for the engine to say whether it sounds, at most kSettleBound.
+    // The engine reports the song it hands over before it returns; what is told of it waits for
+    // the engine to say whether it sounds, at most kSettleBound.
+    const CSongReport::ESound soundBefore = m_songReport.Sound();
     m_bHandingOver = true;
     m_bHandOverHeard = false;
     m_bSettled = false;
@@ -211,7 +245,11 @@ void CJukeboxController::PlayFile(const std::string& path, const std::string& ti
     m_nowPlaying.path = path;
     m_nowPlaying.nStart = m_nSongsStarted;
     m_view.SetWindowTitle(SongCaption(title));
-    emit Changed();
+    emit SongNamed(m_nowPlaying);
+    if (m_songReport.Sound() != soundBefore)
+        emit SoundChanged(m_songReport.Sound());
+    if (m_bSettled)
+        AnnounceSong();
     m_view.Pause(200);
 }
 
