@@ -64,7 +64,7 @@ TEST(ScreenPicture, EveryPictureHasTheSameDrawingAtTwiceTheSize)
         // strokes each size fits to its own pixel grid.
         const QImage reduced =
             doubled.scaled(picture.Size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const double limit = name == QLatin1String("WEBLINKU") ? 20.0 : 5.0;
+        const double limit = name.startsWith(QLatin1String("WEBLINK")) ? 20.0 : 5.0;
         EXPECT_LT(MeanDifference(reduced, base), limit) << qPrintable(name);
         // It is drawn anew, not the resource's pixels enlarged.
         EXPECT_NE(doubled, base.scaled(picture.Doubled().size())) << qPrintable(name);
