@@ -69,3 +69,30 @@ $(controls_read "$1" "${3:-}")"
         sleep 0.2
     done
 }
+
+# listen_as_screen_reader EVENT...: a listener on the accessibility bus that has asked the
+# registry for these events (Qt's bridge sends only what someone listens to), as a screen reader
+# asks for them; each event it hears is a line of $work/heard: "MEMBER DETAIL PATH NAME".
+listen_as_screen_reader() {
+    : "${E2E_SCREENREADERLISTEN:?E2E_SCREENREADERLISTEN must name the listener}"
+    E2E_SCREENREADERLISTEN=$(realpath "$E2E_SCREENREADERLISTEN")
+    : >"$work/heard"
+    "$E2E_SCREENREADERLISTEN" "$a11y_bus" "$@" >"$work/heard" 2>"$work/listen.log" &
+    e2e_pids+=($!)
+    wait_until 0 "the screen reader's listener" grep -qx listening "$work/heard"
+}
+# heard_names MEMBER DETAIL PATH: the names heard with the events of that kind about that object,
+# one a line, in order.
+heard_names() {
+    awk -v member="$1" -v detail="$2" -v path="$3" '
+        $1 == member && $2 == detail && $3 == path { $1 = $2 = $3 = ""; sub(/^ +/, ""); print }' \
+        "$work/heard"
+}
+# accessible_window NAME: the path of the program's shown window of that accessible name.
+accessible_window() {
+    local window
+    for window in $(accessible_children /org/a11y/atspi/accessible/root); do
+        [ "$(accessible_text "$window" Name)" = "$1" ] && echo "$window" && return 0
+    done
+    return 1
+}
