@@ -183,7 +183,7 @@ void CJukeboxController::PlayCurrentSong()
     if (m_nCurrentSong >= m_songs.SongCount() || m_nCurrentSong < 0)
         m_nCurrentSong = 0;
     const CSongRef song = m_songs.FindSongByIndex(m_nCurrentSong);
-    PlayFile(song.path, song.title);
+    PlayFile(song.path, song.title, song.id);
 }
 
 void CJukeboxController::PlaySongAt(int nIndex)
@@ -194,7 +194,8 @@ void CJukeboxController::PlaySongAt(int nIndex)
     PlayCurrentSong();
 }
 
-void CJukeboxController::PlayFile(const std::string& path, const std::string& title)
+void CJukeboxController::PlayFile(const std::string& path, const std::string& title,
+                                  std::uint64_t nEntryId)
 {
     // The engine reports the song it hands over before it returns; what the desktop is shown
     // of it waits for the engine to say whether it sounds, at most kSettleBound.
@@ -210,6 +211,7 @@ void CJukeboxController::PlayFile(const std::string& path, const std::string& ti
     m_nowPlaying.title = CaptionName(title);
     m_nowPlaying.path = path;
     m_nowPlaying.nStart = m_nSongsStarted;
+    m_nowPlaying.nEntryId = nEntryId;
     m_view.SetWindowTitle(SongCaption(title));
     emit Changed();
     m_view.Pause(200);
@@ -223,7 +225,7 @@ void CJukeboxController::PlayDroppedFile(const std::string& path)
     // was dropped, so that it names the file on a case-sensitive file system.
     const std::string upper = UpperCaseAscii(path);
     if (!path.empty() && ContainsMp3(upper))
-        PlayFile(path, upper);
+        PlayFile(path, upper, 0);
 }
 
 bool CJukeboxController::RemoveSong(std::uint64_t id)
