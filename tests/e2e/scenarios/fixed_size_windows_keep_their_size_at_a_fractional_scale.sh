@@ -11,7 +11,7 @@ export QT_SCALE_FACTOR=1.75
 
 # xprop's reading of a window's size hints.
 hints() { xprop -id "$1" WM_NORMAL_HINTS; }
-hint_size() { hints "$1" | sed -n "s/.*program specified $2 size: \([0-9]*\) by \([0-9]*\)/\1 \2/p"; }
+hint_size() { hints "$1" | sed -n "s/.*program [a-z]* $2 size: \([0-9]*\) by \([0-9]*\)/\1 \2/p"; }
 # A fixed-size window: no resize steps (or steps of one pixel), one smallest and largest size,
 # and that size on the screen.
 expect_fixed_size() {
