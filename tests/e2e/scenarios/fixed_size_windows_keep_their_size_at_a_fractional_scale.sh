@@ -1,12 +1,13 @@
 # At a screen scale of 1.75 under openbox the fixed-size windows get their whole size: the
-# jukebox window, the play-list editor, and the message boxes of a Save (the file chooser's
-# question whether to replace a play list, and the editor's warning that a list could not be
-# saved) ask the window manager for no resize steps, have one smallest and largest size and that
+# jukebox window, the play-list editor, and the message boxes of a Save (the editor's warning
+# that a song was left out of the saved list, and the file chooser's question whether to replace
+# the list) ask the window manager for no resize steps, have one smallest and largest size and that
 # size on the screen, and the editor's and the boxes' bottom rows are painted like the rows above.
 . "$(dirname "$0")/../harness.sh"
 start_desktop
 make_songs One Two
-printf '/old/song.mp3\r\n' >"$songs/Play List.tvl"
+# A song whose name holds a line break, which a play list cannot keep: a Save says so.
+cp "$songs/One.mp3" "$songs/Line"$'\n'"Break.mp3"
 export QT_SCALE_FACTOR=1.75
 
 # xprop's reading of a window's size hints.
@@ -40,8 +41,6 @@ expect_bottom_row_painted() {
     [ "$(xwd_row "$work/fixed.xwd" -1)" = "$(xwd_row "$work/fixed.xwd" -2)" ] ||
         fail "the bottom row of $2 is not painted"
 }
-# The newest shown window of that name.
-newest_window() { xdotool search --onlyvisible --name "^$1\$" | tail -1; }
 
 start_jukebox
 win=$(wait_window "$jukebox_title" 572)
@@ -53,25 +52,36 @@ editor=$(wait_window "$editor_title")
 expect_fixed_size "$editor" "the editor"
 expect_bottom_row_painted "$editor" "the editor"
 
-# Save, at its place in the template (148, 159) in dialog units of (6, 13), at the scale.
-click "$editor" "$(((148 * 6 / 4 + 8) * 7 / 4)) $(((159 * 13 / 8 + 6) * 7 / 4))"
-chooser=$(wait_window "Save Play List")
-key "$chooser" Return
+# Save, at its place in the template (148, 159) in dialog units of (6, 13), at the scale; the
+# chooser proposes "Play List.tvl".
+save() {
+    click "$editor" "$(((148 * 6 / 4 + 8) * 7 / 4)) $(((159 * 13 / 8 + 6) * 7 / 4))"
+    chooser=$(wait_window "Save Play List")
+    key "$chooser" Return
+}
 two_save_windows() { [ "$(xdotool search --onlyvisible --name '^Save Play List$' | wc -l)" -ge 2 ]; }
+# The warning that the song whose name holds a line break was left out of the saved list.
+expect_warning() {
+    wait_window_gone "$chooser"
+    local warning
+    warning=$(wait_window "Save Play List")
+    expect_fixed_size "$warning" "the warning"
+    expect_bottom_row_painted "$warning" "the warning"
+    key "$warning" Return
+    wait_window_gone "$warning"
+}
+
+save
+expect_warning
+
+# Saved again, the list exists: the chooser asks whether to replace it.
+save
 wait_until 0 "the question whether to replace the file" two_save_windows
-question=$(newest_window "Save Play List")
+question=$(xdotool search --onlyvisible --name '^Save Play List$' | grep -vx "$chooser" | tail -1)
 expect_fixed_size "$question" "the question whether to replace the file"
 expect_bottom_row_painted "$question" "the question whether to replace the file"
-xdotool key n
-wait_window_gone "$question"
-
-# A list saved where no file can be made (even by root): the editor says it was not saved.
-choose_in_file_dialog "Save Play List" /proc/tavoro.tvl
-warning=$(wait_window "Save Play List")
-expect_fixed_size "$warning" "the warning"
-expect_bottom_row_painted "$warning" "the warning"
-key "$warning" Return
-wait_window_gone "$warning"
+key "$question" y
+expect_warning
 
 close_box "$editor"
 wait_window_gone "$editor"
