@@ -27,7 +27,17 @@ class CRecordingBridgePlugin final : public QAccessibleBridgePlugin
     Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "recordingbridge.json")
 
 public:
-    QAccessibleBridge* create(const QString&) override { return new CRecordingBridge; }
+    // Qt keeps the bridges it asks for to the end of the process and deletes them only in a
+    // platform's cleanup, which the offscreen platform never runs: the plugin keeps the bridge
+    // within reach without owning it, so it is not taken for a leak.
+    QAccessibleBridge* create(const QString&) override
+    {
+        m_bridge = new CRecordingBridge;
+        return m_bridge;
+    }
+
+private:
+    QAccessibleBridge* m_bridge = nullptr;
 };
 
 #include "recordingbridge.moc"
