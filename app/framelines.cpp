@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
+
 CFrameLineColours StyleFrameLineColours(const QFrame& frame)
 {
     // The style draws the frame's shape on a small square at scale 1, with the frame's palette
@@ -32,15 +34,22 @@ CFrameLineColours StyleFrameLineColours(const QFrame& frame)
             probe.pixelColor(nMiddle, nSide - 1), probe.pixelColor(nSide - 1, nMiddle)};
 }
 
-void FillFrameLines(QPainter& painter, const QRect& rect, const CFrameLineColours& colours)
+void FillFrameLines(QPainter& painter, const QRect& rect, const CFrameLineColours& colours,
+                    int nWidth)
 {
-    if (rect.width() < 2 || rect.height() < 2)
+    const int t = nWidth;
+    if (t < 1 || rect.width() < 2 * t || rect.height() < 2 * t)
         return;
     // Whole rectangles, without a pen: a filled rectangle's edges round to the same device
     // pixels as the widgets' own edges.
     const int x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
-    painter.fillRect(QRect(x, y, w - 1, 1), colours.top);
-    painter.fillRect(QRect(x, y + 1, 1, h - 2), colours.left);
-    painter.fillRect(QRect(x, y + h - 1, w, 1), colours.bottom);
-    painter.fillRect(QRect(x + w - 1, y, 1, h - 1), colours.right);
+    painter.fillRect(QRect(x, y, w - t, t), colours.top);
+    painter.fillRect(QRect(x, y + t, t, h - 2 * t), colours.left);
+    painter.fillRect(QRect(x, y + h - t, w, t), colours.bottom);
+    painter.fillRect(QRect(x + w - t, y, t, h - t), colours.right);
+}
+
+int FrameLineDevicePixels(qreal fRatio)
+{
+    return std::max(1, qRound(fRatio));
 }

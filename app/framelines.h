@@ -26,8 +26,13 @@ struct CFrameLineColours
 };
 CFrameLineColours StyleFrameLineColours(const QFrame& frame);
 
-// Fills a frame one pixel wide around the inside of rect, each side a band in its colour. The
-// top and left bands stop a pixel short of the far corners, which belong to the bottom and right
-// bands, as a sunken panel's shadow and light meet. At scale 1 they cover the pixels the style's
-// own lines cover.
-void FillFrameLines(QPainter& painter, const QRect& rect, const CFrameLineColours& colours);
+// Fills a frame around the inside of rect, each side a band nWidth pixels wide (in the painter's
+// coordinates) in its colour. The top and left bands stop short of the far corners, which belong
+// to the bottom and right bands, as a sunken panel's shadow and light meet. One pixel wide at
+// scale 1, they cover the pixels the style's own lines cover.
+void FillFrameLines(QPainter& painter, const QRect& rect, const CFrameLineColours& colours,
+                    int nWidth = 1);
+
+// How wide, in device pixels, a frame line one pixel wide is drawn at a screen's scale when its
+// width must not depend on where the line falls: the scale rounded, and at least one pixel.
+int FrameLineDevicePixels(qreal fRatio);

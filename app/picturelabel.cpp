@@ -35,23 +35,41 @@ void CPictureLabel::ShowForRatio()
         setPixmap(m_picture.ForRatio(ratio));
 }
 
+namespace {
+// The device pixels a rectangle of the painter's coordinates covers, each edge rounded as Qt
+// rounds the edges of a filled rectangle and of a widget's clip.
+QRect DevicePixels(const QPainter& painter, const QRect& rect)
+{
+    const QRectF mapped = painter.deviceTransform().mapRect(QRectF(rect));
+    const int nLeft = qRound(mapped.left()), nTop = qRound(mapped.top());
+    return QRect(nLeft, nTop, qRound(mapped.right()) - nLeft, qRound(mapped.bottom()) - nTop);
+}
+} // namespace
+
 void CPictureLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (frameWidth() == 1)
-        FillFrameLines(painter, frameRect(), StyleFrameLineColours(*this));
-    else if (frameWidth() > 1)
+    if (frameWidth() > 1) {
         drawFrame(&painter);
-    if (m_picture.IsNull())
+        PaintPicture(painter, DevicePixels(painter, contentsRect()));
         return;
-    // The inside of the frame in device pixels, its edges rounded as the frame's bands round
-    // theirs; the picture is copied onto exactly those pixels.
-    const QTransform toDevice = painter.deviceTransform();
-    const QRectF inside = toDevice.mapRect(QRectF(contentsRect()));
-    const int nLeft = qRound(inside.left()), nTop = qRound(inside.top());
-    const QRect device(nLeft, nTop, qRound(inside.right()) - nLeft, qRound(inside.bottom()) - nTop);
-    if (device.isEmpty())
+    }
+    // A frame one pixel wide is painted in device pixels, inwards from the control's edges, as
+    // wide on every side: bands filled in the control's own coordinates round to one device pixel
+    // on some sides and two on others at a fractional scale, as the control's place falls.
+    const QRect device = DevicePixels(painter, rect());
+    const int nBand = frameWidth() == 1 ? FrameLineDevicePixels(devicePixelRatioF()) : 0;
+    painter.setWorldTransform(painter.deviceTransform().inverted());
+    if (nBand > 0)
+        FillFrameLines(painter, device, StyleFrameLineColours(*this), nBand);
+    PaintPicture(painter, device.adjusted(nBand, nBand, -nBand, -nBand));
+}
+
+void CPictureLabel::PaintPicture(QPainter& painter, const QRect& device)
+{
+    if (m_picture.IsNull() || device.isEmpty())
         return;
     const QPixmap pixels = m_picture.ForDeviceSize(device.size(), devicePixelRatioF());
-    painter.drawPixmap(toDevice.inverted().mapRect(QRectF(device)), pixels, QRectF(pixels.rect()));
+    const QTransform toLogical = painter.deviceTransform().inverted();
+    painter.drawPixmap(toLogical.mapRect(QRectF(device)), pixels, QRectF(pixels.rect()));
 }

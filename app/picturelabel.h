@@ -7,8 +7,8 @@
 // A picture control: a label showing a picture with the pixels for its screen's scale, chosen
 // again when the window moves to a screen of another scale. The picture fills the inside of the
 // control's frame (the windows give the control the picture's size and the frame's), and both
-// lie on whole device pixels at any scale: the frame shows whole on every side, and no line of
-// the window shows between the frame and the picture.
+// lie on whole device pixels at any scale: the frame shows whole and as wide on every side, and
+// no line of the window shows between the frame and the picture.
 class CPictureLabel final : public QLabel
 {
     Q_OBJECT
@@ -27,6 +27,9 @@ protected:
 
 private:
     void ShowForRatio();
+    // Copies the picture onto those device pixels, reduced to them where they are not its size
+    // at the screen's scale.
+    void PaintPicture(QPainter& painter, const QRect& device);
 
     CScreenPicture m_picture;
     qreal m_fShownRatio = 0;

@@ -216,7 +216,7 @@ void CJukeboxController::PlayCurrentSong()
     if (m_nCurrentSong >= m_songs.SongCount() || m_nCurrentSong < 0)
         m_nCurrentSong = 0;
     const CSongRef song = m_songs.FindSongByIndex(m_nCurrentSong);
-    PlayFile(song.path, song.title);
+    PlayFile(song.path, song.title, song.id);
 }
 
 void CJukeboxController::PlaySongAt(int nIndex)
@@ -227,7 +227,8 @@ void CJukeboxController::PlaySongAt(int nIndex)
     PlayCurrentSong();
 }
 
-void CJukeboxController::PlayFile(const std::string& path, const std::string& title)
+void CJukeboxController::PlayFile(const std::string& path, const std::string& title,
+                                  std::uint64_t nEntryId)
 {
     // The engine reports the song it hands over before it returns; what is told of it waits for
     // the engine to say whether it sounds, at most kSettleBound.
@@ -244,6 +245,7 @@ void CJukeboxController::PlayFile(const std::string& path, const std::string& ti
     m_nowPlaying.title = CaptionName(title);
     m_nowPlaying.path = path;
     m_nowPlaying.nStart = m_nSongsStarted;
+    m_nowPlaying.nEntryId = nEntryId;
     m_view.SetWindowTitle(SongCaption(title));
     emit SongNamed(m_nowPlaying);
     if (m_songReport.Sound() != soundBefore)
@@ -261,7 +263,7 @@ void CJukeboxController::PlayDroppedFile(const std::string& path)
     // was dropped, so that it names the file on a case-sensitive file system.
     const std::string upper = UpperCaseAscii(path);
     if (!path.empty() && ContainsMp3(upper))
-        PlayFile(path, upper);
+        PlayFile(path, upper, 0);
 }
 
 bool CJukeboxController::RemoveSong(std::uint64_t id)

@@ -44,11 +44,13 @@ struct CNowPlaying
     std::string path;
     // Counts the songs started: a song played again gets a new number.
     std::uint64_t nStart = 0;
+    // The id of the song list's entry that plays; 0 for a dropped file, which has none.
+    std::uint64_t nEntryId = 0;
 
     bool operator==(const CNowPlaying& other) const
     {
         return bNamed == other.bNamed && title == other.title && path == other.path &&
-               nStart == other.nStart;
+               nStart == other.nStart && nEntryId == other.nEntryId;
     }
     bool operator!=(const CNowPlaying& other) const { return !(*this == other); }
 };
@@ -177,8 +179,9 @@ private:
     void TurnOff();
     void StepToNextSong();
     void SetPower(bool bOn);
-    // Starts path and names title in the window, then lets the new song settle.
-    void PlayFile(const std::string& path, const std::string& title);
+    // Starts path (the file of the entry nEntryId, or of none) and names title in the window,
+    // then lets the new song settle.
+    void PlayFile(const std::string& path, const std::string& title, std::uint64_t nEntryId);
 
     CSongList& m_songs;
     IPlaybackEngine& m_engine;

@@ -69,7 +69,7 @@ CSongRef CSongList::FindSongByIndex(int k) const
                                     [k](const CSongEntry& e) { return e.index == k; });
     if (found == m_entries.rend())
         return {};
-    return {std::string(found->Title()), std::string(found->Path())};
+    return {std::string(found->Title()), std::string(found->Path()), found->id};
 }
 
 std::vector<CSongEntry> CSongList::SongsInPlayOrder() const

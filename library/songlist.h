@@ -36,6 +36,8 @@ struct CSongRef
 {
     std::string title;
     std::string path;
+    // The entry's id; 0 when no entry was found.
+    std::uint64_t id = 0;
 };
 
 // The jukebox's one ordered list of songs. List order is the order of appending; play order is
@@ -55,7 +57,8 @@ public:
     // Part of the list's interface, kept though nothing calls it yet.
     bool RemoveSongByTitle(std::string_view title, int limit);
     bool IsTitleInSongList(std::string_view title) const;
-    // Title and path of the last entry in list order whose index is k; empty texts if none.
+    // Title, path and id of the last entry in list order whose index is k; empty texts and id 0
+    // if none.
     CSongRef FindSongByIndex(int k) const;
     // For k from 0 to count-1, every entry whose index is k, in list order.
     std::vector<CSongEntry> SongsInPlayOrder() const;

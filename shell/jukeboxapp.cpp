@@ -1,6 +1,7 @@
 #include "shell/jukeboxapp.h"
 
 #include "app/dialogcolours.h"
+#include "app/fixedsizehints.h"
 #include "app/jukeboxstyle.h"
 #include "app/keyowner.h"
 #include "app/languagedetect.h"
@@ -104,6 +105,9 @@ bool CJukeboxApp::InitInstance()
     // A key pressed in one window never reaches another (a dialog that ends at Esc must not end
     // the window below it too).
     CKeyOwnership keyOwnership;
+    // Fixed-size windows ask the window manager for no resize steps, which at a fractional
+    // screen scale would cut a row or a column of pixels off them.
+    CFixedSizeHints fixedSizes;
     // The look of every window and message box from here on, the first message box included:
     // the desktop's style with the jukebox's own message-box icons.
     UseJukeboxStyle();

@@ -1,5 +1,6 @@
 // Shared main of the test executables that need Qt: one QApplication on the offscreen
-// platform, and a private HOME so that no test can reach the user's real settings.
+// platform, a private HOME so that no test can reach the user's real settings, and the tests'
+// own accessibility bridge.
 //
 // The offscreen platform gets five screens: the primary one as the platform's default (800 x 600
 // at 96 dpi, device pixel ratio 1) and, far to its right, one each at ratios 1.25, 1.5, 1.75 and

@@ -64,7 +64,7 @@ TEST(ScreenPicture, EveryPictureHasTheSameDrawingAtTwiceTheSize)
         // strokes each size fits to its own pixel grid.
         const QImage reduced =
             doubled.scaled(picture.Size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const double limit = name == QLatin1String("WEBLINKU") ? 20.0 : 5.0;
+        const double limit = name.startsWith(QLatin1String("WEBLINK")) ? 20.0 : 5.0;
         EXPECT_LT(MeanDifference(reduced, base), limit) << qPrintable(name);
         // It is drawn anew, not the resource's pixels enlarged.
         EXPECT_NE(doubled, base.scaled(picture.Doubled().size())) << qPrintable(name);
@@ -193,8 +193,8 @@ TEST(ScreenPicture, PixelsForAnyDeviceSizeComeFromTheDrawingAtTwiceTheSize)
 }
 
 // A picture control with a sunken frame, wherever it lies in its window and at every scale:
-// the frame shows whole on every side and the picture fills the inside, with nothing of the
-// window between them.
+// the frame shows whole on every side, as wide on each as on the others, and the picture fills
+// the inside, with nothing of the window between them.
 TEST(ScreenPicture, FramedPictureLabelFillsItsFrameAtEveryScaleAndPlace)
 {
     const QColor blue(0, 80, 143);
@@ -229,12 +229,17 @@ TEST(ScreenPicture, FramedPictureLabelFillsItsFrameAtEveryScaleAndPlace)
         const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (const CPictureLabel* label : labels) {
             const ESide sides[] = {ESide::Top, ESide::Left, ESide::Bottom, ESide::Right};
+            int widths[4] = {};
             for (int k = 0; k < 4; ++k) {
-                EXPECT_TRUE(FrameLineWhole(AcrossSide(shown, ratio, label->geometry(), sides[k]),
-                                           blue.rgb(), colours[k] | 0xff000000u, ratio))
+                const std::vector<QRgb> across =
+                    AcrossSide(shown, ratio, label->geometry(), sides[k]);
+                EXPECT_TRUE(FrameLineWhole(across, blue.rgb(), colours[k] | 0xff000000u, ratio))
                     << "at " << label->x() << "," << label->y() << ", ratio " << ratio << ", "
                     << SideName(sides[k]) << " side";
+                widths[k] = FrameLineWidth(across, blue.rgb(), colours[k] | 0xff000000u);
             }
+            EXPECT_TRUE(FrameSidesEven(widths))
+                << "at " << label->x() << "," << label->y() << ", ratio " << ratio;
         }
     }
 }

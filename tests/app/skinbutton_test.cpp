@@ -136,8 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CStateCase{"disabled", "TurnOn", false, false, true, "TURNONX"},
                       CStateCase{"8-bit skin pressed", "PlayList", true, false, false, "PLAYLISTD"},
                       CStateCase{"mixed-depth X", "Adde", false, false, true, "ADDEX"},
-                      CStateCase{"web link pressed", "WebLink", true, true, false, "WEBLINKU"},
-                      CStateCase{"web link focused", "WebLink", false, true, false, "WEBLINKU"},
+                      // The web link has no pressed or disabled picture: those states fall
+                      // through to the focused one, else the up one.
+                      CStateCase{"web link focused", "WebLink", false, true, false, "WEBLINKF"},
+                      CStateCase{"web link pressed while focused", "WebLink", true, true, false,
+                                 "WEBLINKF"},
+                      CStateCase{"web link pressed", "WebLink", true, false, false, "WEBLINKU"},
                       CStateCase{"web link disabled", "WebLink", false, false, true, "WEBLINKU"}));
 
 struct CSizeCase

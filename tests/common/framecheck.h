@@ -72,6 +72,35 @@ inline std::string ColourName(QRgb colour)
     return QColor(colour).name().toStdString();
 }
 
+// How many device pixels of the frame's colour follow the window's colour on a line across one
+// side, from the outside in; 0 when the line does not begin with the window and then the frame.
+inline int FrameLineWidth(const std::vector<QRgb>& across, QRgb window, QRgb frame)
+{
+    std::size_t k = 0;
+    while (k < across.size() && across[k] == window)
+        ++k;
+    if (k == 0)
+        return 0;
+    const std::size_t nFirst = k;
+    while (k < across.size() && across[k] == frame)
+        ++k;
+    return int(k - nFirst);
+}
+
+// The frame's lines are as wide on every side (top, left, bottom, right), in device pixels: a
+// frame one pixel wide at a fractional scale rounds to one width, not to one on some sides and
+// another on the others.
+inline ::testing::AssertionResult FrameSidesEven(const int (&widths)[4])
+{
+    for (int k = 1; k < 4; ++k) {
+        if (widths[k] != widths[0])
+            return ::testing::AssertionFailure()
+                   << "device pixels of the frame, top, left, bottom, right: " << widths[0] << " "
+                   << widths[1] << " " << widths[2] << " " << widths[3];
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // From the outside in: the window's colour, then the frame's colour for one logical pixel (as
 // many device pixels as the ratio, give or take the one a fractional edge rounds away: exactly
 // one at scale 1, two at twice the scale), then the control's content, which is neither: no

@@ -537,12 +537,14 @@ TEST_F(ControllerStateTest, NamesTheSongThatPlaysAndCountsTheStarts)
     EXPECT_TRUE(first.bNamed);
     EXPECT_EQ(first.title, "song0");
     EXPECT_EQ(first.path, "/music/song0.mp3");
+    EXPECT_EQ(first.nEntryId, m_songs.Entries()[0].id) << "the entry that plays";
 
     m_engine.EndSong();
     m_controller.AdvanceIfSongEnded();
     const CNowPlaying second = m_controller.NowPlaying();
     EXPECT_EQ(second.title, "song1");
     EXPECT_EQ(second.path, "/music/song1.mp3");
+    EXPECT_EQ(second.nEntryId, m_songs.Entries()[1].id);
     EXPECT_GT(second.nStart, first.nStart);
 
     // The list wraps to the first song: the same song again is a new start.
@@ -550,6 +552,10 @@ TEST_F(ControllerStateTest, NamesTheSongThatPlaysAndCountsTheStarts)
     m_controller.AdvanceIfSongEnded();
     EXPECT_EQ(m_controller.NowPlaying().path, first.path);
     EXPECT_GT(m_controller.NowPlaying().nStart, second.nStart);
+
+    m_controller.PlayDroppedFile("/dropped/song.mp3");
+    EXPECT_EQ(m_controller.NowPlaying().path, "/dropped/song.mp3");
+    EXPECT_EQ(m_controller.NowPlaying().nEntryId, 0u) << "a dropped file is no entry of the list";
 
     m_controller.OnTurnOnOff();
     EXPECT_EQ(m_controller.NowPlaying(), CNowPlaying()) << "the title names no song when off";

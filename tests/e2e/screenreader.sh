@@ -69,3 +69,80 @@ $(controls_read "$1" "${3:-}")"
         sleep 0.2
     done
 }
+
+# listen_as_screen_reader EVENT...: a listener on the accessibility bus that has asked the
+# registry for these events (Qt's bridge sends only what someone listens to), as a screen reader
+# asks for them; each event it hears is a line of $work/heard: "MEMBER DETAIL PATH NAME".
+listen_as_screen_reader() {
+    : "${E2E_SCREENREADERLISTEN:?E2E_SCREENREADERLISTEN must name the listener}"
+    E2E_SCREENREADERLISTEN=$(realpath "$E2E_SCREENREADERLISTEN")
+    : >"$work/heard"
+    "$E2E_SCREENREADERLISTEN" "$a11y_bus" "$@" >"$work/heard" 2>"$work/listen.log" &
+    e2e_pids+=($!)
+    wait_until 0 "the screen reader's listener" grep -qx listening "$work/heard"
+}
+# heard_names MEMBER DETAIL PATH: the names heard with the events of that kind about that object,
+# one a line, in order.
+heard_names() {
+    awk -v member="$1" -v detail="$2" -v path="$3" '
+        $1 == member && $2 == detail && $3 == path { $1 = $2 = $3 = ""; sub(/^ +/, ""); print }' \
+        "$work/heard"
+}
+# accessible_window NAME: the path of the program's shown window of that accessible name.
+accessible_window() {
+    local window
+    for window in $(accessible_children /org/a11y/atspi/accessible/root); do
+        [ "$(accessible_text "$window" Name)" = "$1" ] && echo "$window" && return 0
+    done
+    return 1
+}
+# accessible_child WINDOW-PATH ROLE: the first child of that role (a role name: "list").
+accessible_child() {
+    local child
+    for child in $(accessible_children "$1"); do
+        a11y --dest "$app_a11y" --object-path "$child" \
+            --method org.a11y.atspi.Accessible.GetRoleName | grep -q "'$2'" &&
+            echo "$child" && return 0
+    done
+    return 1
+}
+# items_read LIST-PATH: what a screen reader reads of the list's items, one a line: the name, and
+# the description in brackets when there is one.
+items_read() {
+    local item description
+    for item in $(accessible_children "$1"); do
+        description=$(accessible_text "$item" Description)
+        echo "$(accessible_text "$item" Name)${description:+ ($description)}"
+    done
+}
+wait_items_read() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until [ "$(items_read "$1")" = "$2" ]; do
+        [ $SECONDS -lt $deadline ] || fail "the list's items read as:
+$(items_read "$1")"
+        sleep 0.2
+    done
+}
+# do_accessible_action PATH NAME: performs the object's action of that name, as a screen reader's
+# command does.
+do_accessible_action() {
+    local count i
+    count=$(a11y --dest "$app_a11y" --object-path "$1" --method org.freedesktop.DBus.Properties.Get \
+        org.a11y.atspi.Action NActions | grep -o '[0-9]*' | tail -1)
+    for ((i = 0; i < count; i++)); do
+        if a11y --dest "$app_a11y" --object-path "$1" --method org.a11y.atspi.Action.GetName "$i" |
+            grep -q "('$2',)"; then
+            a11y --dest "$app_a11y" --object-path "$1" --method org.a11y.atspi.Action.DoAction \
+                "$i" >/dev/null
+            return
+        fi
+    done
+    fail "$1 has no action $2"
+}
+# is_focused PATH: the object claims the keyboard focus (AT-SPI's state "focused", bit 12).
+is_focused() {
+    local words
+    words=$(a11y --dest "$app_a11y" --object-path "$1" --method org.a11y.atspi.Accessible.GetState |
+        sed -n 's/^(\[uint32 \([0-9]*\),.*/\1/p')
+    [ $(((words >> 12) & 1)) -eq 1 ]
+}

@@ -58,6 +58,7 @@ TEST(SongList, RemoveByTitleLeavesAHoleInThePlayOrder)
     const CSongRef missing = list.FindSongByIndex(1);
     EXPECT_EQ(missing.title, "");
     EXPECT_EQ(missing.path, "");
+    EXPECT_EQ(missing.id, 0u);
     EXPECT_EQ(TitlesInPlayOrder(list), (Titles{"A"})) << "C's index 2 is not below the count 2";
     EXPECT_EQ(IndexesOf(list), (Indexes{0, 2}));
 }
@@ -129,6 +130,7 @@ TEST(SongList, FindByIndexGivesTheLastMatchInListOrder)
     const CSongRef found = list.FindSongByIndex(2);
     EXPECT_EQ(found.title, "one.mp3");
     EXPECT_EQ(found.path, "/b/one.mp3");
+    EXPECT_EQ(found.id, list.Entries()[1].id) << "the last entry in list order with index 2";
     EXPECT_EQ(list.FindSongByIndex(1).path, "") << "row 1's place is held by no entry";
     EXPECT_EQ(list.FindSongByIndex(-1).path, "");
     EXPECT_EQ(list.FindSongByIndex(3).path, "");

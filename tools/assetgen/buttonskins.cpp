@@ -266,7 +266,7 @@ QImage DrawButtonSkin(const CButtonDesign& design, EButtonState state, QSize siz
     return image;
 }
 
-QImage DrawWebLinkSkin(QSize size, int nScale)
+QImage DrawWebLinkSkin(QSize size, bool bFocused, int nScale)
 {
     QImage image = NewCanvas(size, kDialogBlue, nScale);
     QPainter painter(&image);
@@ -279,22 +279,38 @@ QImage DrawWebLinkSkin(QSize size, int nScale)
     while (QFontMetricsF(font).horizontalAdvance(text) > size.width() - globe - 5 &&
            font.pixelSize() > 7)
         font.setPixelSize(font.pixelSize() - 1);
+    // Focused, the link lights up the way a focused button's ring does: a brighter band with a
+    // gold edge behind it, and the letters paler. The letters stay where they are, so the focus
+    // moves nothing.
+    const QColor gold(255, 221, 87);
+    const QColor ink = bFocused ? QColor(255, 244, 200) : gold;
+    if (bFocused) {
+        const QRectF band = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
+        QLinearGradient lit(0, band.top(), 0, band.bottom());
+        lit.setColorAt(0, QColor(40, 128, 200));
+        lit.setColorAt(1, QColor(16, 96, 168));
+        painter.setPen(QPen(gold, 1.0));
+        painter.setBrush(lit);
+        painter.drawRoundedRect(band, 3, 3);
+    }
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     const double textWidth = metrics.horizontalAdvance(text);
     const double left = (size.width() - textWidth - globe - 3) / 2;
     const QRectF globeBox(left, 2, globe, globe);
-    painter.setPen(QPen(QColor(255, 221, 87), 1.1));
+    painter.setPen(QPen(ink, 1.1));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(globeBox);
     painter.drawEllipse(globeBox.adjusted(globe * 0.3, 0, -globe * 0.3, 0));
     painter.drawLine(QPointF(globeBox.left(), globeBox.center().y()),
                      QPointF(globeBox.right(), globeBox.center().y()));
     const QRectF textBox(left + globe + 3, 0, textWidth + 1, size.height() - 1);
-    DrawShadowedText(painter, textBox, Qt::AlignLeft | Qt::AlignVCenter, text, QColor(255, 221, 87),
+    DrawShadowedText(painter, textBox, Qt::AlignLeft | Qt::AlignVCenter, text, ink,
                      QColor(0, 30, 60), QPointF(1, 1));
     const double underline = textBox.center().y() + metrics.ascent() / 2 + 1.5;
-    painter.setPen(QPen(QColor(255, 221, 87, 200), 1.0));
+    QColor line = ink;
+    line.setAlpha(200);
+    painter.setPen(QPen(line, 1.0));
     painter.drawLine(QPointF(textBox.left(), underline),
                      QPointF(textBox.left() + textWidth, underline));
     painter.end();

@@ -44,5 +44,6 @@ struct CButtonDesign
 // draws it for screens at twice the scale (see NewCanvas).
 QImage DrawButtonSkin(const CButtonDesign& design, EButtonState state, QSize size, int nScale = 1);
 
-// The web link: an underlined text on the dialog's background, one look for every state.
-QImage DrawWebLinkSkin(QSize size, int nScale = 1);
+// The web link: an underlined text on the dialog's background, the same in every state but the
+// focus, where it is lit up: pale letters on a brighter band with a gold edge.
+QImage DrawWebLinkSkin(QSize size, bool bFocused, int nScale = 1);

@@ -117,9 +117,14 @@ bool WriteSkins(const QString& szFolder)
                 return false;
         }
     }
+    // The web link has an up and a focused picture: pressed and disabled show the up one.
+    const QSize webLink(131, 15);
     return WritePicture(
-        szFolder, QStringLiteral("WebLinkU"),
-        [](int nScale) { return DrawWebLinkSkin(QSize(131, 15), nScale); }, 8);
+               szFolder, QStringLiteral("WebLinkU"),
+               [&](int nScale) { return DrawWebLinkSkin(webLink, false, nScale); }, 8) &&
+           WritePicture(
+               szFolder, QStringLiteral("WebLinkF"),
+               [&](int nScale) { return DrawWebLinkSkin(webLink, true, nScale); }, 8);
 }
 
 bool WriteDancers(const QString& szFolder)

@@ -2,9 +2,12 @@
 
 #include "app/framelines.h"
 #include "ui/editor/droprule.h"
+#include "ui/editor/songlistaccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -40,6 +43,12 @@ private:
 
 CDragListBox::CDragListBox(QWidget* parent) : QListWidget(parent)
 {
+    // Screen readers find the rows through the list's own interface, made by this factory.
+    static const bool bFactoryInstalled = [] {
+        QAccessible::installFactory(&CSongListAccessible::Create);
+        return true;
+    }();
+    Q_UNUSED(bFactoryInstalled)
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Our own drag replaces Qt's: a move stays inside the list and follows the drop rule.
     setDragEnabled(false);
@@ -87,6 +96,45 @@ bool CDragListBox::Dropped(int nSource, int nTarget)
     insertItem(*position, moved);
     SelectRow(*position);
     return true;
+}
+
+void CDragListBox::AskToPlayRow(int nRow)
+{
+    if (nRow >= 0 && nRow < count())
+        emit PlayRowAsked(nRow);
+}
+
+void CDragListBox::SetRowDescription(int nRow, const QString& description)
+{
+    QListWidgetItem* row = item(nRow);
+    if (!row || row->data(Qt::AccessibleDescriptionRole).toString() == description)
+        return;
+    row->setData(Qt::AccessibleDescriptionRole, description);
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    changed.setChild(nRow);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void CDragListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == kPlayKey && event->modifiers() == Qt::NoModifier && SelectedRow() >= 0) {
+        AskToPlayRow(SelectedRow());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void CDragListBox::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    // The row the keyboard is on takes the focus with the list: screen readers are told so, as
+    // they are when the keyboard moves to another row.
+    if (currentRow() >= 0) {
+        QAccessibleEvent focused(this, QAccessible::Focus);
+        focused.setChild(currentRow());
+        QAccessible::updateAccessibility(&focused);
+    }
 }
 
 int CDragListBox::RowAt(QPoint pos) const

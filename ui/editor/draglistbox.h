@@ -13,13 +13,20 @@
 // leaves it above or below. Moving a row keeps its item, and so whatever data the item carries.
 // Rows all have one height and the width of the widest text, so that a list of a hundred
 // thousand songs lays out at once instead of measuring every row. Its frame shows whole on every
-// side at any screen scale.
+// side at any screen scale. A row is asked to be played (PlayRowAsked) by the play key or by a
+// screen reader's "Play" action on it (ui/editor/songlistaccessible.h); a double-click is the
+// list's own itemDoubleClicked.
 class CDragListBox final : public QListWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CDragListBox)
 
 public:
+    // The key that asks for the selected row to be played: what a double-click does, from the
+    // keyboard. Space, because Enter and Esc belong to the dialog (OK and Cancel), and in a list
+    // of single selection Space otherwise only selects the row that is selected already.
+    static constexpr Qt::Key kPlayKey = Qt::Key_Space;
+
     explicit CDragListBox(QWidget* parent = nullptr);
     ~CDragListBox() override;
 
@@ -34,9 +41,19 @@ public:
     bool Dropped(int nSource, int nTarget);
     // The width of the widest text the rows have held since the list was last emptied.
     int WidestText() const { return m_nWidestText; }
+    // Asks for the row to be played, as a double-click on it does.
+    void AskToPlayRow(int nRow);
+    // Gives the row the description a screen reader reads after its name, and tells screen
+    // readers that it changed.
+    void SetRowDescription(int nRow, const QString& description);
+
+signals:
+    void PlayRowAsked(int nRow);
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

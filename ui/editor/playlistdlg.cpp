@@ -117,6 +117,8 @@ void CPlayListDlg::ConnectControls()
     // A double-click on a skinned button reaches it as a second click, so Up, Down, Delete and
     // Add run twice, as the jukebox always did.
     connect(m_list, &QListWidget::itemDoubleClicked, this, &CPlayListDlg::OnSongDoubleClick);
+    connect(m_list, &CDragListBox::PlayRowAsked, this, &CPlayListDlg::OnPlayRow);
+    connect(&m_controller, &CJukeboxController::SongNamed, this, [this] { ShowWhichRowPlays(); });
     connect(m_btnUp, &QAbstractButton::clicked, this, &CPlayListDlg::OnMoveUp);
     connect(m_btnDown, &QAbstractButton::clicked, this, &CPlayListDlg::OnMoveDown);
     connect(m_btnDelete, &QAbstractButton::clicked, this, &CPlayListDlg::OnDeleteSong);
@@ -133,6 +135,7 @@ void CPlayListDlg::OnInitDialog()
          {m_btnDelete, m_btnLoad, m_btnSave, m_btnCancel, m_btnOK, m_btnUp, m_btnDown, m_btnAdd})
         button->AutoLoad();
     FillRowsInPlayOrder();
+    ShowWhichRowPlays();
     m_list->SelectRow(m_controller.CurrentSong());
     m_btnDelete->setToolTip(QStringLiteral("Delete a song from the play list"));
     m_btnAdd->setToolTip(QStringLiteral("Add a directory to your play list"));
@@ -207,14 +210,33 @@ void CPlayListDlg::keyPressEvent(QKeyEvent* event)
 
 void CPlayListDlg::OnSongDoubleClick()
 {
-    if (!m_controller.IsOn())
+    OnPlayRow(m_list->SelectedRow());
+}
+
+void CPlayListDlg::OnPlayRow(int nRow)
+{
+    if (!m_controller.IsOn() || nRow < 0 || nRow >= m_list->count())
         return;
-    const int nRow = m_list->SelectedRow();
-    if (nRow < 0)
-        return;
+    m_list->SelectRow(nRow);
     CommitRowOrder();
     m_sounds.PlaySound("Click");
     m_controller.PlaySongAt(nRow);
+}
+
+void CPlayListDlg::ShowWhichRowPlays()
+{
+    const CNowPlaying& now = m_controller.NowPlaying();
+    const std::uint64_t nPlaying = now.bNamed ? now.nEntryId : 0;
+    if (nPlaying == m_nPlayingId)
+        return;
+    for (int row = 0; row < m_list->count(); ++row) {
+        const std::uint64_t id = m_list->item(row)->data(kIdRole).toULongLong();
+        if (id == m_nPlayingId)
+            m_list->SetRowDescription(row, QString());
+        else if (id == nPlaying)
+            m_list->SetRowDescription(row, QStringLiteral("Playing"));
+    }
+    m_nPlayingId = nPlaying;
 }
 
 void CPlayListDlg::OnMoveUp()
@@ -272,6 +294,8 @@ void CPlayListDlg::OnLoadPlayList()
     m_app.m_playList.szFile = path;
     m_list->clear();
     FillRowsInPlayOrder();
+    // The loaded list's entries are new: none of them plays.
+    m_nPlayingId = 0;
     m_list->SelectRow(0);
 }
 

@@ -16,8 +16,10 @@ class ISoundPlayer;
 
 // The play-list editor. Its rows are the working copy of the play order only: Delete, Add,
 // drops and Load change the song list at once, while a new order reaches the song list when it
-// is committed, by OK or by double-clicking a row while the jukebox is on. Each row carries the
-// id of its entry, so songs that share a file name keep their own places.
+// is committed, by OK or by playing a row while the jukebox is on (a double-click, the list's
+// play key or a screen reader's "Play" action on the row). Each row carries the id of its entry,
+// so songs that share a file name keep their own places; the row of the entry that plays is
+// described to screen readers as playing.
 class CPlayListDlg final : public QDialog
 {
     Q_OBJECT
@@ -64,6 +66,11 @@ private:
     void ConnectControls();
     void OnInitDialog();
     void OnSongDoubleClick();
+    // Plays the row as a double-click on it does: while the jukebox is on, the row is selected,
+    // the row order committed and the song at the row's place played; while off nothing.
+    void OnPlayRow(int nRow);
+    // Describes the row of the entry that plays (the controller's) as playing, and no other.
+    void ShowWhichRowPlays();
     void OnMoveUp();
     void OnMoveDown();
     void OnDeleteSong();
@@ -89,4 +96,6 @@ private:
     CSkinButton* m_btnDelete = nullptr;
     CSkinButton* m_btnUp = nullptr;
     CDragListBox* m_list = nullptr;
+    // The entry whose row is described as playing; 0 for none.
+    std::uint64_t m_nPlayingId = 0;
 };

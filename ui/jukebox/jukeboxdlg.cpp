@@ -19,6 +19,7 @@
 #include "support/productname.h"
 #include "ui/jukebox/dancerpicture.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -387,6 +388,11 @@ CSkinButton* CJukeboxDlg::Button(int nControl) const
 void CJukeboxDlg::SetWindowTitle(const std::string& title)
 {
     setWindowTitle(PathToText(title));
+    // The title names the song: screen readers hear it as the window's new name, once for every
+    // song started (the same song played again included) and once at Turn Off. Qt tells no one
+    // of a new window title by itself.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CJukeboxDlg::SetPowerCaption(const std::string& caption)

@@ -252,8 +252,8 @@ std::vector<QRgb> StylePanelColours(const QPalette& palette, QSize size)
 }
 
 // At every scale of today's desktops the jukebox picture's sunken frame shows whole on all four
-// sides, with the picture right inside it; at scale 1 and twice the scale the inside holds the
-// picture's own pixels for that scale, one to one.
+// sides, each as wide as the others, with the picture right inside it; at scale 1 and twice the
+// scale the inside holds the picture's own pixels for that scale, one to one.
 TEST_F(AboutDlgTest, PictureFrameIsWholeOnEverySideAtEveryScale)
 {
     const CDialogColoursSet colours;
@@ -265,12 +265,16 @@ TEST_F(AboutDlgTest, PictureFrameIsWholeOnEverySideAtEveryScale)
         const QImage picture = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const std::vector<QRgb> frame = StylePanelColours(control->palette(), control->size());
         const ESide sides[] = {ESide::Top, ESide::Left, ESide::Bottom, ESide::Right};
+        int widths[4] = {};
         for (int k = 0; k < 4; ++k) {
-            EXPECT_TRUE(FrameLineWhole(AcrossSide(picture, ratio, control->geometry(), sides[k]),
-                                       CDialogColoursSet::kBlue.rgb(), frame[k] | 0xff000000u,
-                                       ratio))
+            const std::vector<QRgb> across =
+                AcrossSide(picture, ratio, control->geometry(), sides[k]);
+            const QRgb window = CDialogColoursSet::kBlue.rgb(), side = frame[k] | 0xff000000u;
+            EXPECT_TRUE(FrameLineWhole(across, window, side, ratio))
                 << "ratio " << ratio << ", " << SideName(sides[k]) << " side";
+            widths[k] = FrameLineWidth(across, window, side);
         }
+        EXPECT_TRUE(FrameSidesEven(widths)) << "ratio " << ratio;
         if (ratio == 1 || ratio == 2) {
             const QRect inside = control->geometry().adjusted(1, 1, -1, -1);
             const QRect device(inside.topLeft() * ratio, inside.size() * ratio);

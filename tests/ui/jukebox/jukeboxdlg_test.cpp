@@ -3,6 +3,7 @@
 #include "app/settingsstore.h"
 #include "app/skinbutton.h"
 #include "library/songlist.h"
+#include "tests/common/accessibleevents.h"
 #include "tests/common/controlnames.h"
 #include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
@@ -442,6 +443,39 @@ TEST_F(JukeboxDlgTest, TabReachesEveryButtonInTheTemplatesOrderAndEachControlHas
     EXPECT_EQ(SpokenName(&dlg), "a - The Tavoro Jukebox");
     EXPECT_EQ(SpokenControlNames(dlg), QStringList({"About", "Dancer", "Play list", "Play next",
                                                     "Turn off", "Visit the web site"}));
+}
+
+// A screen reader hears the song change as the window's new name, as desktop players tell it:
+// once for every song started (a song played again included), nothing between two songs, the
+// plain title once at Turn Off, and nothing when the power-off command leaves the song on.
+TEST_F(JukeboxDlgTest, AScreenReaderHearsEachNewSongOnceAsTheWindowsNewName)
+{
+    MakeSongFiles({"one.mp3", "two.mp3"});
+    CJukeboxDlg& dlg = Open();
+    const CAccessibleEventRecorder heard;
+    auto names = [&] { return heard.Names(QAccessible::NameChanged, &dlg); };
+    using Names = std::vector<std::string>;
+
+    dlg.Button(CJukeboxDlg::kTurnOn)->click();
+    EXPECT_EQ(names(), Names{"one - The Tavoro Jukebox"});
+    Tick(3);
+    EXPECT_EQ(names().size(), 1u) << "nothing while the song plays";
+
+    m_engine.EndSong();
+    Tick();
+    dlg.Button(CJukeboxDlg::kPlayNext)->click();
+    EXPECT_EQ(names(), (Names{"one - The Tavoro Jukebox", "two - The Tavoro Jukebox",
+                              "one - The Tavoro Jukebox"}));
+
+    dlg.OnSysCommand(CJukeboxDlg::kCmdPowerOff);
+    Tick();
+    EXPECT_EQ(names().size(), 3u) << "the song goes on, and so does the title";
+    dlg.Controller().PressPlay();
+    dlg.Button(CJukeboxDlg::kTurnOn)->click();
+    EXPECT_EQ(names(), (Names{"one - The Tavoro Jukebox", "two - The Tavoro Jukebox",
+                              "one - The Tavoro Jukebox", "one - The Tavoro Jukebox",
+                              "The Tavoro Jukebox"}));
+    EXPECT_EQ(SpokenName(&dlg), "The Tavoro Jukebox");
 }
 
 TEST_F(JukeboxDlgTest, PowerOffCommandLeavesTheSongPlaying)
