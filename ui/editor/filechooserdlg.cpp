@@ -238,7 +238,8 @@ void CFileChooserDlg::OpenFolder(const QString& folder)
     m_selectionText.clear();
     m_selectedNames.clear();
     m_model->Show(std::make_shared<const std::vector<CFolderEntry>>());
-    m_status->clear();
+    // Until the folder's first names come (a folder that does not answer sends none).
+    m_status->setText(QStringLiteral("Reading the folder…"));
     m_lookIn->clear();
     for (QString shown = m_folder;; shown = ParentOf(shown)) {
         m_lookIn->addItem(m_folderIcon, QDir::toNativeSeparators(shown), shown);
