@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -213,7 +214,11 @@ void CFileChooserDlg::CreateControls()
     setTabOrder(m_name, m_filters);
     setTabOrder(m_filters, m_btnAccept);
     setTabOrder(m_btnAccept, m_btnCancel);
-    resize(QSize(540, 380).expandedTo(sizeHint()));
+    // Room for a good many names, within the screen (a small one at a high scale).
+    QSize size = QSize(540, 380).expandedTo(minimumSizeHint());
+    if (const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen())
+        size = size.boundedTo(shown->availableGeometry().size() * 9 / 10);
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 void CFileChooserDlg::ConnectControls()
