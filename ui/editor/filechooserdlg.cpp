@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -274,6 +275,8 @@ void CFileChooserDlg::OnSnapshot(const CFolderSnapshot& snapshot)
 
     m_model->Show(snapshot.entries);
 
+    // Put back as it was: the name field keeps what it shows (the person may be typing).
+    const QSignalBlocker quiet(m_view->selectionModel());
     if (topEntry) {
         if (const int nRow = m_model->RowOf(*topEntry); nRow >= 0)
             m_view->scrollTo(m_model->index(nRow), QAbstractItemView::PositionAtTop);
@@ -290,6 +293,7 @@ void CFileChooserDlg::OnSnapshot(const CFolderSnapshot& snapshot)
     }
     if (!kept.isEmpty())
         m_view->selectionModel()->select(kept, QItemSelectionModel::Select);
+    m_view->viewport()->update();
 
     if (snapshot.nError != 0) {
         m_status->setText(QStringLiteral("This folder cannot be read: %1.")

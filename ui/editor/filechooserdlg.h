@@ -44,8 +44,6 @@ public:
 
     // The folder shown, absolute.
     QString Folder() const { return m_folder; }
-    // Opens a folder (absolute) in the dialog.
-    void OpenFolder(const QString& folder);
     // True once the folder shown has been read to its end.
     bool IsFolderRead() const { return m_bFolderRead; }
 
@@ -82,6 +80,7 @@ private:
 
     void CreateControls();
     void ConnectControls();
+    void OpenFolder(const QString& folder);
     void OnSnapshot(const CFolderSnapshot& snapshot);
     void OnActivated(const QModelIndex& index);
     void OnSelectionChanged();

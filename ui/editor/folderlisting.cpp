@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,9 @@ bool HasSuffix(std::string_view name, std::string_view suffix)
 }
 
 namespace {
+// The priority of a reading thread: below the window's thread (0).
+constexpr int kReadingNice = 10;
+
 using CTicketPtr = std::shared_ptr<CFolderReadTicket>;
 using CClock = std::chrono::steady_clock;
 
@@ -156,6 +160,10 @@ void CFolderReader::Read(const std::string& folder, const std::string& suffix)
     m_ticket = std::make_shared<CFolderReadTicket>();
     m_ticket->reader = this;
     std::thread([folder, suffix, ticket = m_ticket] {
+        // A large folder keeps this thread busy for a while (100,000 names: about 0.2 s of a
+        // core): it gives way to the window's thread, which must answer within half a second
+        // on a busy machine too. (On Linux each thread has a priority of its own.)
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kReadingNice);
         ReadFolder(folder, suffix, ticket);
     }).detach();
 }
