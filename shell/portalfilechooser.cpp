@@ -10,7 +10,6 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QWidget>
@@ -129,6 +128,13 @@ CPortalFileChooser::CPortalFileChooser(std::optional<QDBusConnection> bus, IFile
     qDBusRegisterMetaType<CPortalFilters>();
     if (m_bus && !m_bus->isConnected())
         m_bus.reset();
+    // Whether the portal leaves the bus, heard from the bus itself. Signals are listened for
+    // from any sender: naming one would make Qt D-Bus ask the bus for its owner and wait.
+    if (m_bus)
+        m_bus->connect(QString(), QStringLiteral("/org/freedesktop/DBus"),
+                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"),
+                       {kPortalService}, QString(), this,
+                       SLOT(OnNameOwnerChanged(QString, QString, QString)));
 }
 
 CPortalFileChooser::~CPortalFileChooser() = default;
@@ -152,11 +158,6 @@ QStringList CPortalFileChooser::ChooseFiles(QWidget* parent, const CFileRequest&
     waiting.setModal(true);
     m_pWaiting = &waiting;
 
-    QDBusServiceWatcher gone(kPortalService, *m_bus, QDBusServiceWatcher::WatchForUnregistration);
-    connect(&gone, &QDBusServiceWatcher::serviceUnregistered, &waiting, [this] {
-        m_bOffered = false;
-        End(kFallBack);
-    });
     auto* call =
         new QDBusPendingCallWatcher(m_bus->asyncCall(OpeningCall(parent, request, token),
                                                      static_cast<int>(m_callBound.count())),
@@ -226,6 +227,16 @@ void CPortalFileChooser::OnResponse(uint nResponse, const QVariantMap& results)
     }
 }
 
+void CPortalFileChooser::OnNameOwnerChanged(const QString& name, const QString&,
+                                            const QString& newOwner)
+{
+    if (name != kPortalService || !newOwner.isEmpty() || !m_pWaiting)
+        return;
+    // The portal left the bus with its dialog: the person chooses in the jukebox's own.
+    m_bOffered = false;
+    End(kFallBack);
+}
+
 void CPortalFileChooser::End(EOutcome eOutcome)
 {
     if (!m_pWaiting || m_eOutcome != kWaiting)
@@ -238,7 +249,8 @@ void CPortalFileChooser::Follow(const QString& handle)
 {
     Unfollow();
     m_handle = handle;
-    m_bus->connect(kPortalService, m_handle, kRequestInterface, QStringLiteral("Response"), this,
+    // The path names this jukebox and the token: only the portal's answer comes there.
+    m_bus->connect(QString(), m_handle, kRequestInterface, QStringLiteral("Response"), this,
                    SLOT(OnResponse(uint, QVariantMap)));
 }
 
@@ -246,7 +258,7 @@ void CPortalFileChooser::Unfollow()
 {
     if (m_handle.isEmpty())
         return;
-    m_bus->disconnect(kPortalService, m_handle, kRequestInterface, QStringLiteral("Response"), this,
+    m_bus->disconnect(QString(), m_handle, kRequestInterface, QStringLiteral("Response"), this,
                       SLOT(OnResponse(uint, QVariantMap)));
     m_handle.clear();
 }

@@ -56,6 +56,8 @@ private slots:
     // org.freedesktop.portal.Request.Response of the request under way (Qt D-Bus connects
     // signals of the bus by their signature only).
     void OnResponse(uint nResponse, const QVariantMap& results);
+    // org.freedesktop.DBus.NameOwnerChanged of the portal's name.
+    void OnNameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
 
 private:
     enum EOutcome
