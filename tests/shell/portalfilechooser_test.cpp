@@ -1,6 +1,7 @@
 // The desktop's file chooser through the XDG desktop portal, on a private session bus of its own
 // with the tests' stand-in for the portal (tavoro_portal_standin) answering as each test says.
 #include "shell/portalfilechooser.h"
+#include "tests/common/messageboxanswers.h"
 #include "ui/editor/playlistfiledialogs.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -96,25 +96,9 @@ protected:
                QString::number(nCall);
     }
 
-    // The next message box is answered with button; its text is kept.
-    void AnswerNextBox(QMessageBox::StandardButton button)
-    {
-        auto* watch = new QTimer(qApp);
-        QObject::connect(watch, &QTimer::timeout, [this, watch, button] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            m_boxes.push_back(box->windowTitle() + ": " + box->text());
-            watch->deleteLater();
-            box->button(button)->click();
-        });
-        watch->start(10);
-    }
-
     QTemporaryDir m_folder;
     QProcess m_portal;
     CRecordingChooser m_fallback;
-    std::vector<QString> m_boxes;
 };
 } // namespace
 
@@ -267,14 +251,13 @@ TEST_F(CPortalTest, ANameSavedWithoutTheSuffixGetsItAndIsAskedAboutWhenItExists)
                  "choose\t" + folder + "/x", "choose\t" + folder + "/my.list"});
     CPortalFileChooser chooser(QDBusConnection::sessionBus(), m_fallback);
     const CFileRequest save = SavePlayListRequest("Play List.tvl", folder);
+    // x.tvl exists, and the portal asked about "x" only: No saves nothing, Yes saves x.tvl.
+    const CMessageBoxAnswers boxes({QMessageBox::No, QMessageBox::Yes});
     EXPECT_EQ(chooser.ChooseFiles(nullptr, save), QStringList{folder + "/new.tvl"});
-    EXPECT_TRUE(m_boxes.empty());
-    // x.tvl exists: the portal asked about "x" only.
-    AnswerNextBox(QMessageBox::No);
+    EXPECT_TRUE(boxes.m_asked.empty());
     EXPECT_EQ(chooser.ChooseFiles(nullptr, save), QStringList());
-    AnswerNextBox(QMessageBox::Yes);
     EXPECT_EQ(chooser.ChooseFiles(nullptr, save), QStringList{folder + "/x.tvl"});
-    EXPECT_EQ(m_boxes,
+    EXPECT_EQ(boxes.m_asked,
               (std::vector<QString>(
                   2, "Save Play List: x.tvl already exists.\nDo you want to replace it?")));
     // A name with a suffix of its own keeps it.

@@ -1,9 +1,10 @@
-# A person's music folder holds 100,000 songs, and the jukebox starts in it. In the editor, Add
-# lists every song of the folder: the person scrolls to the end and back and takes a song from a
-# folder of albums. Save opens in the same folder, goes into the albums and back out, and saves
-# the list there; Load opens there once more and loads it.
-# All the while the jukebox window and the editor answer the window manager's pings within half
-# a second, and once each dialog has closed the jukebox's memory is back near its level before.
+# A person's music folder holds 100,000 songs; the jukebox starts in it with the evening's play
+# list of two of them. In the editor, Add lists every song of the folder: the person scrolls to
+# the end and back and takes a song from a folder of albums. Save goes to the folder of songs,
+# into the albums and back out (each folder read anew); Load opens in the folder of songs and
+# is scrolled. All the while the jukebox window and the editor answer the window manager's pings
+# within half a second, and once each dialog has closed the jukebox's memory is back near its
+# level before. Then the list is saved beside the songs, and loaded from there again.
 . "$(dirname "$0")/../harness.sh"
 . "$e2e_here/faults.sh"
 start_desktop
@@ -19,13 +20,21 @@ rm "$songs/Seed.mp3"
 mkdir -p "$songs/Albums/First" "$work/lists"
 song_buffers=10 make_songs Encore
 mv "$songs/Encore.mp3" "$songs/Albums/First/"
+printf '%s\r\n' "$songs/Song 000002.mp3" "$songs/Song 000001.mp3" >"$work/lists/evening.tvl"
+preset_setting Save/PlayListFileName "$work/lists/evening.tvl"
 
 # The jukebox's resident memory in KiB.
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status"; }
 # memory_back WHAT BEFORE: the resident memory is at most 8 MiB above BEFORE (KiB) again; it
-# may take a moment for a dialog's listing to be let go.
+# may take a moment for a dialog's listing to be let go. A jukebox built with AddressSanitizer
+# holds freed memory back on purpose (its quarantine): there it is only reported.
 memory_is_back() { [ "$(rss_kib)" -le $(($1 + 8192)) ]; }
 memory_back() {
+    if grep -qa __asan_init "$E2E_APP"; then
+        echo "memory after $1: $(($(rss_kib) / 1024)) MiB (before: $(($2 / 1024)) MiB;" \
+            "not checked under AddressSanitizer)"
+        return 0
+    fi
     local deadline=$((SECONDS + 10))
     until memory_is_back "$2"; do
         [ $SECONDS -lt $deadline ] ||
@@ -37,9 +46,15 @@ memory_back() {
 
 # press NAME: the editor's button.
 press() { click "$ed" "$(editor_button "$1")"; }
-# list_holds FILE COUNT LAST: the play-list file holds COUNT songs, the last one LAST.
-list_holds() {
-    [ -f "$1" ] && [ "$(wc -l <"$1")" = "$2" ] && [ "$(tail -n 1 "$1" | tr -d '\r')" = "$3" ]
+# go_to DIALOG NAME...: types each name in the dialog's name field and presses Enter.
+go_to() {
+    local dialog=$1 name
+    shift
+    for name in "$@"; do
+        key "$dialog" ctrl+a
+        xdotool type --delay 5 "$name"
+        xdotool key Return
+    done
 }
 
 start_jukebox
@@ -63,17 +78,16 @@ xdotool key End Page_Up Page_Up Home End Tab
 choose_in_file_dialog "Load Songs" "Albums/First/Encore.mp3"
 memory_back Add "$before"
 
-# Save and Load: into the albums and back out (each folder read anew), then cancelled.
+# Save: it proposes the evening's list in its own folder; go to the songs, into the albums and
+# back out, then cancel.
 press Save
 dialog=$(wait_window "Save Play List")
-for way in Albums First .. ..; do
-    key "$dialog" ctrl+a
-    xdotool type --delay 5 "$way"
-    xdotool key Return
-done
+go_to "$dialog" "$songs" Albums First .. ..
 key "$dialog" Escape
 wait_window_gone "$dialog"
 memory_back Save "$before"
+
+# Load: the folder of songs, scrolled, then cancelled.
 press Load
 dialog=$(wait_window "Load Play List")
 key "$dialog" shift+Tab
@@ -93,19 +107,21 @@ echo "editor: $(grep '^pings' "$work/editor-pings.out")"
 [ "$editor_answered" = yes ] ||
     fail "the editor did not answer in time: $(grep '^pings' "$work/editor-pings.out")"
 
-# What was chosen is saved and loaded: the list of 100,001 songs is written into the folder of
+# What was chosen is saved and loaded: the list with the song added is written beside the
 # songs, found there by Load after a song was deleted, and brings that song back.
 press Save
-choose_in_file_dialog "Save Play List" "Evening"
-wait_until 0 "the list to be saved with the added song" \
-    list_holds "$songs/Evening.tvl" 100001 "$songs/Albums/First/Encore.mp3"
+choose_in_file_dialog "Save Play List" "$songs/Evening"
+wait_file "$songs/Evening.tvl"
 press Delete
 press Load
 choose_in_file_dialog "Load Play List" "Evening.tvl"
 press Save
 choose_in_file_dialog "Save Play List" "$work/lists/loaded.tvl"
-wait_until 0 "the loaded list to be saved again" \
-    list_holds "$work/lists/loaded.tvl" 100001 "$songs/Albums/First/Encore.mp3"
+wait_file "$work/lists/loaded.tvl"
+for list in "$songs/Evening.tvl" "$work/lists/loaded.tvl"; do
+    [ "$(tvl_titles "$list")" = "Song 000002 Song 000001 Encore" ] ||
+        fail "$list holds $(tvl_titles "$list")"
+done
 
 close_box "$ed"
 wait_window_gone "$ed"

@@ -1,3 +1,4 @@
+#include "tests/common/messageboxanswers.h"
 #include "ui/editor/filechooserdlg.h"
 #include "ui/editor/playlistfiledialogs.h"
 
@@ -64,23 +65,7 @@ protected:
         QTest::keyClick(dialog.NameField(), Qt::Key_Return);
     }
 
-    // The next message box that opens is answered with button; its title and text are kept.
-    void AnswerNextBox(QMessageBox::StandardButton button)
-    {
-        auto* watch = new QTimer(qApp);
-        QObject::connect(watch, &QTimer::timeout, [this, watch, button] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            m_boxes.push_back(box->windowTitle() + ": " + box->text());
-            watch->deleteLater();
-            box->button(button)->click();
-        });
-        watch->start(10);
-    }
-
     QTemporaryDir m_folder;
-    std::vector<QString> m_boxes;
 };
 
 QStringList Names(const QString& folder, const QStringList& names)
@@ -157,17 +142,16 @@ TEST_F(CFileChooserDlgTest, TypedNamesAreLookedAtThenChosen)
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(dialog->ChosenFiles(), QStringList{c.chosen}) << c.typed.toStdString();
     }
-    EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(CFileChooserDlgTest, AFileThatDoesNotExistIsRefusedWithAMessage)
 {
     const auto dialog = Open(LoadPlayListRequest(m_folder.path()));
-    AnswerNextBox(QMessageBox::Ok);
+    const CMessageBoxAnswers boxes({QMessageBox::Ok});
     Type(*dialog, "evening");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_boxes.empty(); }, 20000));
-    EXPECT_EQ(m_boxes[0], "Load Play List: evening\nFile not found.\n"
-                          "Please verify the correct file name was given.");
+    ASSERT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.m_asked.empty(); }, 20000));
+    EXPECT_EQ(boxes.m_asked[0], "Load Play List: evening\nFile not found.\n"
+                                "Please verify the correct file name was given.");
     EXPECT_TRUE(dialog->isVisible()) << "the person may try another name";
     EXPECT_TRUE(dialog->ChosenFiles().isEmpty());
 }
@@ -219,24 +203,20 @@ TEST_F(CFileChooserDlgTest, SaveAsksBeforeItReplacesAFile)
         {"x", In("x.tvl"), "Save Play List: x.tvl already exists.\nDo you want to replace it?"},
     };
     for (const Case& c : cases) {
-        m_boxes.clear();
+        // No keeps the dialog open; Yes, the second time, chooses the file.
+        const CMessageBoxAnswers boxes({QMessageBox::No, QMessageBox::Yes});
         const auto dialog = Open(SavePlayListRequest("Play List.tvl", m_folder.path()));
+        Type(*dialog, c.typed);
         if (!c.asked.isEmpty()) {
-            // No keeps the dialog open; Yes chooses the file.
-            AnswerNextBox(QMessageBox::No);
-            Type(*dialog, c.typed);
-            ASSERT_TRUE(QTest::qWaitFor([this] { return m_boxes.size() == 1; }, 20000));
-            EXPECT_EQ(m_boxes[0], c.asked);
+            ASSERT_TRUE(QTest::qWaitFor([&boxes] { return boxes.m_asked.size() == 1; }, 20000));
+            EXPECT_EQ(boxes.m_asked[0], c.asked);
             EXPECT_TRUE(dialog->isVisible());
-            AnswerNextBox(QMessageBox::Yes);
-            Type(*dialog, c.typed);
-        } else {
             Type(*dialog, c.typed);
         }
         ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog->isVisible(); }, 20000))
             << c.typed.toStdString();
         EXPECT_EQ(dialog->ChosenFiles(), QStringList{c.chosen}) << c.typed.toStdString();
-        EXPECT_EQ(m_boxes.size(), c.asked.isEmpty() ? 0u : 2u) << c.typed.toStdString();
+        EXPECT_EQ(boxes.m_asked.size(), c.asked.isEmpty() ? 0u : 2u) << c.typed.toStdString();
     }
 }
 
