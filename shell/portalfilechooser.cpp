@@ -149,9 +149,9 @@ QStringList CPortalFileChooser::ChooseFiles(QWidget* parent, const CFileRequest&
     m_eOutcome = kWaiting;
     m_chosen.clear();
 
-    // The portal's dialog stands for itself on the screen; in the jukebox a modal dialog that is
-    // never shown stands for it, so the windows take no input meanwhile while their event loop
-    // runs, and closing the windows from under it (Quit) ends it like any dialog.
+    // The portal's dialog is another program's window; in the jukebox a modal dialog that is
+    // never shown stands for it, so the windows take no input while their event loop runs on,
+    // and closing the windows from under it (Quit) ends it like any dialog.
     QDialog waiting(parent);
     waiting.setWindowTitle(request.title);
     waiting.setAttribute(Qt::WA_DontShowOnScreen);

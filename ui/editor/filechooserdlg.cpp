@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -304,10 +305,8 @@ void CFileChooserDlg::OnSnapshot(const CFolderSnapshot& snapshot)
     } else {
         m_status->clear();
     }
-    if (snapshot.bDone) {
+    if (snapshot.bDone)
         m_bFolderRead = true;
-        emit FolderRead();
-    }
 }
 
 void CFileChooserDlg::OnActivated(const QModelIndex& index)
@@ -473,11 +472,14 @@ void CFileChooserDlg::Act(const CTyped& typed, const std::vector<EKind>& kinds)
     } else {
         QStringList chosen;
         for (int k = 0; k < typed.names.size(); ++k) {
-            const std::size_t nAsTyped = 2 * static_cast<std::size_t>(k);
-            if (!paths[2 * k + 1].isEmpty() && kinds[nAsTyped + 1] == kFile) {
-                chosen << paths[2 * k + 1];
+            // The name with the suffix first, as the name means it when it has none.
+            const QString& asTyped = paths[2 * k];
+            const QString& suffixed = paths[2 * k + 1];
+            const auto nAsTyped = static_cast<std::size_t>(2 * k);
+            if (!suffixed.isEmpty() && kinds[nAsTyped + 1] == kFile) {
+                chosen << suffixed;
             } else if (kinds[nAsTyped] == kFile) {
-                chosen << paths[2 * k];
+                chosen << asTyped;
             } else {
                 QMessageBox::warning(this, m_request.title,
                                      QStringLiteral("%1\nFile not found.\nPlease verify the "
@@ -523,6 +525,8 @@ QStringList CDialogFileChooser::ChooseFiles(QWidget* parent, const CFileRequest&
             chosen = dialog.ChosenFiles();
     }
 #ifdef __GLIBC__
+    // What the dialog's list held (4 MB for 100,000 names) goes back to the system: glibc keeps
+    // freed memory for the process otherwise.
     malloc_trim(0);
 #endif
     return chosen;

@@ -57,10 +57,6 @@ public:
     // chosen in the list) are looked at first, then chosen, opened as a folder, or refused.
     void accept() override;
 
-signals:
-    // The folder shown has been read to its end.
-    void FolderRead();
-
 private:
     // The answer of a look at the paths a name may stand for.
     enum EKind
