@@ -2,7 +2,6 @@
 
 #include "app/pathtext.h"
 #include "library/boundedwork.h"
-#include "ui/editor/filechooserdlg.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

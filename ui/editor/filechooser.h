@@ -45,3 +45,9 @@ public:
     // kSaveFile), in the order the dialog gives them; none when the person cancelled.
     virtual QStringList ChooseFiles(QWidget* parent, const CFileRequest& request) = 0;
 };
+
+// The rules every chooser keeps.
+// A path whose name has no suffix (no dot) with ".suffix" added, else the path as it is.
+QString WithDefaultSuffix(const QString& path, const QString& suffix);
+// Asks, titled title, whether the file that path names is to be replaced (No when not asked).
+bool AskToReplace(QWidget* parent, const QString& title, const QString& path);

@@ -1,9 +1,9 @@
 #include "ui/editor/filechooserdlg.h"
 
 #include "app/pathtext.h"
+#include "ui/editor/foldermodel.h"
 #include "ui/editor/offthread.h"
 
-#include <QAbstractListModel>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -31,66 +31,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-
-// The rows of the list: the latest snapshot of the folder, shown as it is; a row's text is made
-// only when the row is drawn.
-class CFolderModel final : public QAbstractListModel
-{
-public:
-    CFolderModel(QIcon folderIcon, QIcon fileIcon, QObject* parent)
-        : QAbstractListModel(parent), m_folderIcon(std::move(folderIcon)),
-          m_fileIcon(std::move(fileIcon)),
-          m_entries(std::make_shared<const std::vector<CFolderEntry>>())
-    {
-    }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_entries->size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= rowCount())
-            return {};
-        const CFolderEntry& entry = Entry(index.row());
-        switch (role) {
-        case Qt::DisplayRole:
-            return OneLineText(PathToText(entry.name));
-        case Qt::DecorationRole:
-            return entry.bFolder ? m_folderIcon : m_fileIcon;
-        default:
-            return {};
-        }
-    }
-
-    const CFolderEntry& Entry(int nRow) const
-    {
-        return (*m_entries)[static_cast<std::size_t>(nRow)];
-    }
-
-    void Show(std::shared_ptr<const std::vector<CFolderEntry>> entries)
-    {
-        beginResetModel();
-        m_entries = std::move(entries);
-        endResetModel();
-    }
-
-    // The row of an entry, or -1.
-    int RowOf(const CFolderEntry& entry) const
-    {
-        const auto found =
-            std::lower_bound(m_entries->begin(), m_entries->end(), entry, ListedBefore);
-        return found != m_entries->end() && *found == entry
-                   ? static_cast<int>(found - m_entries->begin())
-                   : -1;
-    }
-
-private:
-    const QIcon m_folderIcon;
-    const QIcon m_fileIcon;
-    std::shared_ptr<const std::vector<CFolderEntry>> m_entries;
-};
 
 namespace {
 // The selection kept across the snapshots of a folder that is still being read; a larger one
@@ -124,23 +64,6 @@ QStringList QuotedNames(const QString& text)
     return names;
 }
 } // namespace
-
-QString WithDefaultSuffix(const QString& path, const QString& suffix)
-{
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    if (suffix.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('.')))
-        return path;
-    return path + QLatin1Char('.') + suffix;
-}
-
-bool AskToReplace(QWidget* parent, const QString& title, const QString& path)
-{
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    return QMessageBox::warning(
-               parent, title,
-               QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-}
 
 CFileChooserDlg::CFileChooserDlg(const CFileRequest& request, QWidget* parent)
     : QDialog(parent), m_request(request)

@@ -115,11 +115,6 @@ private:
     QPushButton* m_btnCancel = nullptr;
 };
 
-// A path whose name has no suffix (no dot) with ".suffix" added, else the path as it is.
-QString WithDefaultSuffix(const QString& path, const QString& suffix);
-// Asks, titled title, whether the file that path names is to be replaced (No when not asked).
-bool AskToReplace(QWidget* parent, const QString& title, const QString& path);
-
 // Chooses files through CFileChooserDlg.
 class CDialogFileChooser final : public IFileChooser
 {
