@@ -13,12 +13,14 @@
 #include "playback/runtimegate.h"
 #include "playback/soundplayer.h"
 #include "shell/jukeboxremote.h"
+#include "shell/portalfilechooser.h"
 #include "support/productname.h"
 #include "ui/dialogs/aboutdlg.h"
 #include "ui/dialogs/languagedlg.h"
 #include "ui/dialogs/playererrordlg.h"
 #include "ui/dialogs/splashdlg.h"
 #include "ui/dialogs/weblink.h"
+#include "ui/editor/filechooserdlg.h"
 #include "ui/editor/playlistdlg.h"
 #include "ui/jukebox/jukeboxdlg.h"
 
@@ -175,10 +177,15 @@ bool CJukeboxApp::SetLanguage(int nLanguage)
 void CJukeboxApp::RunJukebox()
 {
     CPlaybackEngine engine(*m_player);
+    // The editor's files are chosen in the desktop's own file chooser where one is offered, else
+    // in the jukebox's own dialog; what the portal was found to offer is kept for the run.
+    CDialogFileChooser ownFileDialog;
+    CPortalFileChooser fileChooser(SessionBusIfAny(), ownFileDialog);
     CJukeboxDlg* jukebox = nullptr;
     CJukeboxDlgWindows windows;
     windows.runPlayListEditor = [&] {
-        CPlayListDlg editor(g_songList, *this, *m_sounds, jukebox->Controller(), jukebox);
+        CPlayListDlg editor(g_songList, *this, *m_sounds, jukebox->Controller(), jukebox,
+                            &fileChooser);
         editor.exec();
     };
     windows.runAboutBox = [&] {

@@ -6,6 +6,12 @@
 # the scenario. Scenarios without it run as on a machine without a session bus.
 start_session_bus() {
     local address=unix:path=$XDG_RUNTIME_DIR/bus pid
+    # No desktop portal answers on this bus unless the scenario starts the tests' own: one
+    # installed on the machine is never started in its place (the bus finds this service file
+    # first, and its program fails), so the jukebox opens its own file dialog as on a bare desktop.
+    mkdir -p "$XDG_DATA_HOME/dbus-1/services"
+    printf '[D-BUS Service]\nName=org.freedesktop.portal.Desktop\nExec=/bin/false\n' \
+        >"$XDG_DATA_HOME/dbus-1/services/org.freedesktop.portal.Desktop.service"
     pid=$(dbus-daemon --session --address="$address" --fork --print-pid 2>"$work/dbus.log") ||
         fail "the session bus did not start"
     e2e_pids+=("$pid")

@@ -13,6 +13,8 @@
 #include "library/songpaths.h"
 #include "playback/isoundplayer.h"
 #include "ui/editor/draglistbox.h"
+#include "ui/editor/filechooserdlg.h"
+#include "ui/editor/playlistfiledialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +48,14 @@ void KeepSystemColours(QWidget* widget)
 }
 constexpr std::size_t kMaxNamesShown = 10;
 
+// The jukebox's own file dialog, for an editor given no chooser; it keeps nothing between
+// dialogs.
+IFileChooser& OwnFileChooser()
+{
+    static CDialogFileChooser chooser;
+    return chooser;
+}
+
 // Names are shown as they are, never read as markup: "<b>" in a file name stays "<b>". A long
 // name without spaces wraps where the line is full: the box grows no wider than a part of the
 // screen (less of a screen at a high scale), and its label would cut the rest off.
@@ -69,11 +79,11 @@ QString VisibleName(const std::string& path)
 } // namespace
 
 CPlayListDlg::CPlayListDlg(CSongList& songs, CAppState& app, ISoundPlayer& sounds,
-                           CJukeboxController& controller, QWidget* parent)
+                           CJukeboxController& controller, QWidget* parent, IFileChooser* chooser)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_songs(songs), m_app(app), m_sounds(sounds), m_controller(controller),
-      m_fileChoosers(ModalFileChoosers())
+      m_chooser(chooser ? *chooser : OwnFileChooser())
 {
     CreateControls();
     ConnectControls();
@@ -283,10 +293,10 @@ void CPlayListDlg::OnLoadPlayList()
     m_sounds.PlaySound("Click");
     const QString startDir = PathToText(m_app.m_szStartDir);
     QDir::setCurrent(startDir);
-    const QString chosen = m_fileChoosers.chooseLoadFile(this, startDir);
+    const QStringList chosen = m_chooser.ChooseFiles(this, LoadPlayListRequest(startDir));
     if (chosen.isEmpty())
         return;
-    const std::string path = TextToPath(chosen);
+    const std::string path = TextToPath(chosen.front());
     // A file that cannot be read (or does not answer) changes nothing: songs, rows and the
     // remembered name stay.
     if (!ReplaceSongListFromFileWithin(path, m_songs))
@@ -306,9 +316,10 @@ void CPlayListDlg::OnSavePlayList()
                                                       : QString::fromLatin1(kDefaultPlayListName);
     const QString startDir = PathToText(m_app.m_szStartDir);
     QDir::setCurrent(startDir);
-    const QString chosen = m_fileChoosers.chooseSaveFile(this, proposed, startDir);
-    if (chosen.isEmpty())
+    const QStringList choice = m_chooser.ChooseFiles(this, SavePlayListRequest(proposed, startDir));
+    if (choice.isEmpty())
         return;
+    const QString& chosen = choice.front();
     // The file gets the committed order: moves not yet confirmed by OK are not in it.
     std::vector<std::string> unstorable;
     const QString shownName = QDir::toNativeSeparators(chosen);
@@ -344,8 +355,9 @@ void CPlayListDlg::OnSavePlayList()
 void CPlayListDlg::OnAddSongs()
 {
     m_sounds.PlaySound("Click");
-    QDir::setCurrent(PathToText(m_app.m_szStartDir));
-    const QStringList chosen = m_fileChoosers.chooseSongFiles(this);
+    const QString startDir = PathToText(m_app.m_szStartDir);
+    QDir::setCurrent(startDir);
+    const QStringList chosen = m_chooser.ChooseFiles(this, AddSongsRequest(startDir));
     // The songs are taken as chosen: the dialog's filter offers MP3 files, but a typed name of
     // any existing file is accepted too.
     for (const QString& file : chosen) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/editor/playlistfiledialogs.h"
-
 #include <QDialog>
 #include <cstdint>
 #include <string>
@@ -12,6 +10,7 @@ class CDragListBox;
 class CJukeboxController;
 class CSkinButton;
 class CSongList;
+class IFileChooser;
 class ISoundPlayer;
 
 // The play-list editor. Its rows are the working copy of the play order only: Delete, Add,
@@ -39,12 +38,12 @@ public:
         kAdd = 1021,
     };
 
+    // Load, Save and Add ask the person through chooser; without one, through the jukebox's own
+    // file dialog.
     CPlayListDlg(CSongList& songs, CAppState& app, ISoundPlayer& sounds,
-                 CJukeboxController& controller, QWidget* parent = nullptr);
+                 CJukeboxController& controller, QWidget* parent = nullptr,
+                 IFileChooser* chooser = nullptr);
     ~CPlayListDlg() override;
-
-    // The file-choosing steps; the modal QFileDialogs unless replaced.
-    CPlayListFileChoosers& FileChoosers() { return m_fileChoosers; }
 
     // Files dropped on the editor (local paths in the file system's bytes; an empty path stands
     // for a dropped item that is not a local file).
@@ -85,7 +84,7 @@ private:
     CAppState& m_app;
     ISoundPlayer& m_sounds;
     CJukeboxController& m_controller;
-    CPlayListFileChoosers m_fileChoosers;
+    IFileChooser& m_chooser;
 
     CSkinButton* m_btnAdd = nullptr;
     CSkinButton* m_btnOK = nullptr;

@@ -1,75 +1,49 @@
 #include "ui/editor/playlistfiledialogs.h"
 
-#include <QFileDialog>
+#include <QDir>
 
 namespace {
-const char* const kPlayListFilter = "Play List Files (*.tvl)";
-const char* const kSongFilter = "Song Files (*.mp3)";
-
-QStringList RunModally(QFileDialog& dialog)
+CFileRequest PlayListRequest(CFileRequest::EMode eMode, const char* title, const QString& folder)
 {
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles();
-}
-
-QString FirstChosen(std::unique_ptr<QFileDialog> dialog)
-{
-    const QStringList chosen = RunModally(*dialog);
-    return chosen.isEmpty() ? QString() : chosen.front();
+    CFileRequest request;
+    request.eMode = eMode;
+    request.title = QString::fromLatin1(title);
+    request.filterName = QStringLiteral("Play List Files (*.tvl)");
+    request.suffix = QStringLiteral("tvl");
+    request.folder = folder;
+    return request;
 }
 } // namespace
 
-std::unique_ptr<QFileDialog> CreateLoadPlayListDialog(QWidget* parent, const QString& startDir)
+CFileRequest LoadPlayListRequest(const QString& startDir)
 {
-    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Load Play List"), startDir,
-                                                QString::fromLatin1(kPlayListFilter));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setDefaultSuffix(QStringLiteral("tvl"));
+    CFileRequest request = PlayListRequest(CFileRequest::kOpenFile, "Load Play List", startDir);
     // Always the default name, whatever play list is remembered.
-    dialog->selectFile(QString::fromLatin1(kDefaultPlayListName));
-    return dialog;
+    request.name = QString::fromLatin1(kDefaultPlayListName);
+    return request;
 }
 
-std::unique_ptr<QFileDialog> CreateSavePlayListDialog(QWidget* parent, const QString& proposedName,
-                                                      const QString& startDir)
+CFileRequest SavePlayListRequest(const QString& proposedName, const QString& startDir)
 {
-    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Save Play List"), startDir,
-                                                QString::fromLatin1(kPlayListFilter));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDefaultSuffix(QStringLiteral("tvl"));
-    // Replacing an existing file is confirmed first (QFileDialog asks unless told not to).
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog->selectFile(proposedName);
-    return dialog;
+    CFileRequest request = PlayListRequest(CFileRequest::kSaveFile, "Save Play List", startDir);
+    // A proposed path opens the dialog in its own folder, as a dialog given a path does.
+    const int nSlash = proposedName.lastIndexOf(QLatin1Char('/'));
+    if (nSlash >= 0) {
+        request.folder = QDir::cleanPath(QDir(startDir).filePath(proposedName.left(nSlash + 1)));
+        request.name = proposedName.mid(nSlash + 1);
+    } else {
+        request.name = proposedName;
+    }
+    return request;
 }
 
-std::unique_ptr<QFileDialog> CreateAddSongsDialog(QWidget* parent)
+CFileRequest AddSongsRequest(const QString& startDir)
 {
-    // No folder of its own: it opens in the working folder, which the editor has just set.
-    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Load Songs"), QString(),
-                                                QString::fromLatin1(kSongFilter));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setDefaultSuffix(QStringLiteral("mp3"));
-    return dialog;
-}
-
-CPlayListFileChoosers ModalFileChoosers()
-{
-    CPlayListFileChoosers choosers;
-    choosers.chooseLoadFile = [](QWidget* parent, const QString& startDir) {
-        return FirstChosen(CreateLoadPlayListDialog(parent, startDir));
-    };
-    choosers.chooseSaveFile = [](QWidget* parent, const QString& proposedName,
-                                 const QString& startDir) {
-        return FirstChosen(CreateSavePlayListDialog(parent, proposedName, startDir));
-    };
-    choosers.chooseSongFiles = [](QWidget* parent) {
-        auto dialog = CreateAddSongsDialog(parent);
-        return RunModally(*dialog);
-    };
-    return choosers;
+    CFileRequest request;
+    request.eMode = CFileRequest::kOpenFiles;
+    request.title = QStringLiteral("Load Songs");
+    request.filterName = QStringLiteral("Song Files (*.mp3)");
+    request.suffix = QStringLiteral("mp3");
+    request.folder = startDir;
+    return request;
 }

@@ -144,7 +144,7 @@ TEST_F(CEditorTest, AddTakesTheChosenFilesExceptDuplicates)
     EXPECT_EQ(dlg->List()->SelectedRow(), 1) << "the selection stays";
     EXPECT_EQ(m_sounds.m_played, Strings{"Click"});
     ASSERT_EQ(m_asked.size(), 1u);
-    EXPECT_EQ(m_asked[0], "songs from " + QDir(folder).absolutePath())
+    EXPECT_EQ(m_asked[0], "songs in " + folder + " from " + QDir(folder).absolutePath())
         << "the dialog opens in the start folder";
 
     m_songsAnswer.clear(); // cancelled
@@ -173,7 +173,7 @@ TEST_F(CEditorTest, LoadReplacesSongsAndRowsAndRemembersTheFile)
     EXPECT_EQ(m_controller.CurrentSong(), 1) << "loading does not touch playback";
     EXPECT_EQ(m_sounds.m_played, Strings{"Click"});
     ASSERT_EQ(m_asked.size(), 1u);
-    EXPECT_EQ(m_asked[0], "load in " + m_folder.path() + " from " + m_folder.path());
+    EXPECT_EQ(m_asked[0], "load Play List.tvl in " + m_folder.path() + " from " + m_folder.path());
 
     // Rows of the loaded songs commit like any others.
     dlg->Button(CPlayListDlg::kDown)->click();
@@ -205,11 +205,14 @@ TEST_F(CEditorTest, SaveProposesTheRememberedFileOrTheDefaultName)
     {
         std::string remembered;
         QString proposed;
+        // Empty: the start folder.
+        QString folder;
     };
     const Case cases[] = {
-        {"*", "Play List.tvl"},
-        {"*old.tvl", "Play List.tvl"},
-        {"/lists/rock.tvl", "/lists/rock.tvl"},
+        {"*", "Play List.tvl", ""},
+        {"*old.tvl", "Play List.tvl", ""},
+        // A remembered play list is proposed in its own folder.
+        {"/lists/rock.tvl", "rock.tvl", "/lists"},
     };
     for (const Case& c : cases) {
         m_asked.clear();
@@ -219,8 +222,8 @@ TEST_F(CEditorTest, SaveProposesTheRememberedFileOrTheDefaultName)
         ASSERT_TRUE(elsewhere.Entered());
         dlg->Button(CPlayListDlg::kSave)->click(); // cancelled: empty answer
         ASSERT_EQ(m_asked.size(), 1u);
-        EXPECT_EQ(m_asked[0],
-                  "save " + c.proposed + " in " + m_folder.path() + " from " + m_folder.path());
+        const QString folder = c.folder.isEmpty() ? m_folder.path() : c.folder;
+        EXPECT_EQ(m_asked[0], "save " + c.proposed + " in " + folder + " from " + m_folder.path());
         EXPECT_EQ(m_app.m_playList.szFile, c.remembered) << "saving remembers nothing";
     }
     EXPECT_EQ(Clicks(), 3);

@@ -4,10 +4,8 @@
 #include "app/resourcelookup.h"
 #include "app/skinbutton.h"
 #include "tests/common/controlnames.h"
-#include "tests/common/workingfolder.h"
 #include "ui/editor/playlistfiledialogs.h"
 
-#include <QFileDialog>
 #include <QScrollBar>
 
 TEST_F(CEditorTest, TemplateGeometryCaptionAndTooltips)
@@ -164,38 +162,41 @@ TEST_F(CEditorTest, EntryWithAnIndexPastTheEndStillGetsARow)
 
 TEST(PlayListFileDialogs, TitlesFiltersAndProposals)
 {
-    QTemporaryDir folder;
-    const QString start = folder.path();
-
-    auto load = CreateLoadPlayListDialog(nullptr, start);
-    EXPECT_EQ(load->windowTitle(), "Load Play List");
-    EXPECT_EQ(load->nameFilters(), QStringList{"Play List Files (*.tvl)"});
-    EXPECT_EQ(load->defaultSuffix(), "tvl");
-    EXPECT_EQ(load->acceptMode(), QFileDialog::AcceptOpen);
-    EXPECT_EQ(load->fileMode(), QFileDialog::ExistingFile);
-    EXPECT_EQ(QDir(load->directory()).canonicalPath(), QDir(start).canonicalPath());
-    EXPECT_EQ(QFileInfo(load->selectedFiles().value(0)).fileName(), "Play List.tvl");
-
-    auto save = CreateSavePlayListDialog(nullptr, "Rock.tvl", start);
-    EXPECT_EQ(save->windowTitle(), "Save Play List");
-    EXPECT_EQ(save->nameFilters(), QStringList{"Play List Files (*.tvl)"});
-    EXPECT_EQ(save->defaultSuffix(), "tvl");
-    EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_FALSE(save->testOption(QFileDialog::DontConfirmOverwrite)) << "asks before replacing";
-    EXPECT_EQ(QDir(save->directory()).canonicalPath(), QDir(start).canonicalPath());
-    EXPECT_EQ(QFileInfo(save->selectedFiles().value(0)).fileName(), "Rock.tvl");
-
-    std::unique_ptr<QFileDialog> songs;
+    const QString start = "/music";
+    struct Case
     {
-        const CWorkingFolder inStart(QFile::encodeName(start).toStdString());
-        songs = CreateAddSongsDialog(nullptr);
+        const char* what;
+        CFileRequest request;
+        CFileRequest::EMode eMode;
+        const char* title;
+        const char* filterName;
+        const char* pattern;
+        QString folder;
+        QString name;
+    };
+    const Case cases[] = {
+        // Load always proposes the default name.
+        {"load", LoadPlayListRequest(start), CFileRequest::kOpenFile, "Load Play List",
+         "Play List Files (*.tvl)", "*.tvl", start, "Play List.tvl"},
+        {"save", SavePlayListRequest("Play List.tvl", start), CFileRequest::kSaveFile,
+         "Save Play List", "Play List Files (*.tvl)", "*.tvl", start, "Play List.tvl"},
+        // The remembered play list is proposed in its own folder.
+        {"save remembered", SavePlayListRequest("/lists/Rock.tvl", start), CFileRequest::kSaveFile,
+         "Save Play List", "Play List Files (*.tvl)", "*.tvl", "/lists", "Rock.tvl"},
+        {"save at the root", SavePlayListRequest("/Rock.tvl", start), CFileRequest::kSaveFile,
+         "Save Play List", "Play List Files (*.tvl)", "*.tvl", "/", "Rock.tvl"},
+        // Several songs at once, no name proposed.
+        {"add", AddSongsRequest(start), CFileRequest::kOpenFiles, "Load Songs",
+         "Song Files (*.mp3)", "*.mp3", start, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.request.eMode, c.eMode) << c.what;
+        EXPECT_EQ(c.request.title, c.title) << c.what;
+        EXPECT_EQ(c.request.filterName, c.filterName) << c.what;
+        EXPECT_EQ(c.request.Pattern(), c.pattern) << c.what << ": the default suffix too";
+        EXPECT_EQ(c.request.folder, c.folder) << c.what;
+        EXPECT_EQ(c.request.name, c.name) << c.what;
     }
-    EXPECT_EQ(songs->windowTitle(), "Load Songs");
-    EXPECT_EQ(songs->nameFilters(), QStringList{"Song Files (*.mp3)"});
-    EXPECT_EQ(songs->defaultSuffix(), "mp3");
-    EXPECT_EQ(songs->fileMode(), QFileDialog::ExistingFiles) << "several songs at once";
-    EXPECT_EQ(QDir(songs->directory()).canonicalPath(), QDir(start).canonicalPath())
-        << "starts in the working folder";
 }
 
 TEST_F(CEditorTest, DialogTakesTheColourSchemeButTheListKeepsTheSystemColours)

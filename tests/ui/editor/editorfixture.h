@@ -10,6 +10,7 @@
 #include "tests/common/workingfolder.h"
 #include "tests/fakes/recordingfakes.h"
 #include "ui/editor/draglistbox.h"
+#include "ui/editor/filechooser.h"
 #include "ui/editor/playlistdlg.h"
 
 #include <QApplication>
@@ -20,17 +21,56 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+// A file chooser that answers at once, the way the test says.
+class CAnsweringChooser final : public IFileChooser
+{
+public:
+    explicit CAnsweringChooser(std::function<QStringList(const CFileRequest&)> answer)
+        : m_answer(std::move(answer))
+    {
+    }
+    QStringList ChooseFiles(QWidget*, const CFileRequest& request) override
+    {
+        return m_answer(request);
+    }
+
+private:
+    std::function<QStringList(const CFileRequest&)> m_answer;
+};
+
 class CEditorTest : public ::testing::Test
 {
 protected:
-    CEditorTest() : m_controller(m_songs, m_engine, m_sounds, m_view)
+    CEditorTest()
+        : m_controller(m_songs, m_engine, m_sounds, m_view),
+          m_chooser([this](const CFileRequest& request) { return Answer(request); })
     {
         m_app.m_playList.szFile = "*";
         m_app.m_szStartDir = QFile::encodeName(m_folder.path()).toStdString();
+    }
+
+    // The editor's file dialogs are answered from m_loadAnswer, m_saveAnswer and m_songsAnswer
+    // (an empty one is a cancel); what each asked, and from which working folder, is recorded.
+    QStringList Answer(const CFileRequest& request)
+    {
+        const QString from = " from " + QDir::currentPath();
+        switch (request.eMode) {
+        case CFileRequest::kOpenFile:
+            m_asked.push_back("load " + request.name + " in " + request.folder + from);
+            return m_loadAnswer.isEmpty() ? QStringList() : QStringList{m_loadAnswer};
+        case CFileRequest::kSaveFile:
+            m_asked.push_back("save " + request.name + " in " + request.folder + from);
+            return m_saveAnswer.isEmpty() ? QStringList() : QStringList{m_saveAnswer};
+        case CFileRequest::kOpenFiles:
+            m_asked.push_back("songs in " + request.folder + from);
+            return m_songsAnswer;
+        }
+        return {};
     }
 
     // Switches the jukebox on without starting a song, and forgets what that played and showed.
@@ -48,26 +88,11 @@ protected:
             m_songs.AppendSong(path.substr(path.rfind('/') + 1), path);
     }
 
-    // Opens the editor and answers its file dialogs from m_loadAnswer, m_saveAnswer and
-    // m_songsAnswer, recording what each was asked.
+    // Opens the editor, its file dialogs answered by Answer.
     std::unique_ptr<CPlayListDlg> OpenEditor()
     {
-        auto dlg = std::make_unique<CPlayListDlg>(m_songs, m_app, m_sounds, m_controller);
-        CPlayListFileChoosers& choosers = dlg->FileChoosers();
-        choosers.chooseLoadFile = [this](QWidget*, const QString& startDir) {
-            m_asked.push_back("load in " + startDir + " from " + QDir::currentPath());
-            return m_loadAnswer;
-        };
-        choosers.chooseSaveFile = [this](QWidget*, const QString& proposed,
-                                         const QString& startDir) {
-            m_asked.push_back("save " + proposed + " in " + startDir + " from " +
-                              QDir::currentPath());
-            return m_saveAnswer;
-        };
-        choosers.chooseSongFiles = [this](QWidget*) {
-            m_asked.push_back("songs from " + QDir::currentPath());
-            return m_songsAnswer;
-        };
+        auto dlg = std::make_unique<CPlayListDlg>(m_songs, m_app, m_sounds, m_controller, nullptr,
+                                                  &m_chooser);
         dlg->show();
         QApplication::processEvents();
         return dlg;
@@ -109,6 +134,7 @@ protected:
     CFakeEngine m_engine;
     CRecordingView m_view;
     CJukeboxController m_controller;
+    CAnsweringChooser m_chooser;
     QString m_loadAnswer;
     QString m_saveAnswer;
     QStringList m_songsAnswer;
