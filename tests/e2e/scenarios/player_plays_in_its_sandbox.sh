@@ -18,8 +18,11 @@ wait_until 0 "a stream of the jukebox on the sound server" jukebox_stream
 players=$(pgrep -P "$app_pid" -x tavoro-player) || fail "no player program runs"
 threads=0
 for status in $(for p in $players; do echo /proc/"$p"/task/*/status; done); do
-    grep -qx $'Seccomp:\t2' "$status" || fail "a thread of the player runs without the filter: $status"
-    grep -qx $'NoNewPrivs:\t1' "$status" || fail "a thread of the player may gain privileges: $status"
+    # A thread that ended between the listing and the read (the player starts and ends threads
+    # for every song and sound) has nothing left to say.
+    fields=$(cat "$status" 2>/dev/null) || continue
+    grep -qx $'Seccomp:\t2' <<<"$fields" || fail "a thread of the player runs without the filter: $status"
+    grep -qx $'NoNewPrivs:\t1' <<<"$fields" || fail "a thread of the player may gain privileges: $status"
     threads=$((threads + 1))
 done
 [ "$threads" -gt 2 ] || fail "the player has only $threads threads while it plays"
